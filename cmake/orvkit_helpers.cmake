@@ -1,0 +1,16 @@
+# orvkit_add_test(<name> SOURCES <files...> [LIBS <targets...>])
+# One GoogleTest program. Natively every test case is its own ctest entry; in the Windows build
+# the whole program is one entry, run under Wine by the cross-compiling emulator.
+function(orvkit_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gtest)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    ORVKIT_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  endif()
+endfunction()
