@@ -29,7 +29,8 @@ inline void AddFrameBlock(ActionBytes& actions, std::uint64_t frame)
     AddPushDataAction(action_type::ActionPushData, &actions, push.get());
     actions.pushData.push_back(std::move(push));
     ++actions.pushDataCount;
-    AddStringAction(action_type::ZelPushString, &actions, ("label" + std::to_string(frame)).c_str());
+    const std::string label = "label" + std::to_string(frame);
+    AddStringAction(action_type::ZelPushString, &actions, label.c_str());
     AddByteAction(action_type::ZelPushValueOfVar, &actions, 1);
     AddIntAction(action_type::ActionBranchIfTrue, &actions, 6);
     AddFloatAction(action_type::ZelPushFloat, &actions, 0.5f);

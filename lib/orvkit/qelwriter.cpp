@@ -311,7 +311,8 @@ private:
         out_.Offset(at + 8, out_.Text(CharacterData, font.name));
         out_.U32(at + 12, font.glyphCount);
         if (font.glyphCount != 0) {
-            const std::uint64_t glyphs = out_.Take(CharacterData, 4 * std::uint64_t{font.glyphCount});
+            const std::uint64_t glyphs =
+                out_.Take(CharacterData, 4 * std::uint64_t{font.glyphCount});
             out_.Offset(at + 16, glyphs);
             for (std::uint32_t i = 0; i < font.glyphCount; ++i)
                 out_.U32(glyphs + 4 * std::uint64_t{i}, font.glyphs[i]);

@@ -29,8 +29,9 @@ public:
     ScratchFolder()
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                (std::string("orvkit_movie_writer_") + test->test_suite_name() + "_" + test->name());
+        const std::string name =
+            std::string("orvkit_movie_writer_") + test->test_suite_name() + "_" + test->name();
+        path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -62,7 +63,8 @@ inline Bytes ReadFile(const std::string& path)
 inline void WriteFile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::uint32_t Bits(float value)

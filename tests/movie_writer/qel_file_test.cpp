@@ -87,7 +87,8 @@ TEST(QelFile, ConstantsOfABlockTooShortForTheirSlot)
 {
     auto movie = fixtures::NewMovie();
     Frame* frame = fixtures::AddFrame(movie->frames, movie->frameCount);
-    ActionBytes& actions = fixtures::AddItem<ActionItem>(*frame, FrameItemKind::ActionItem)->actions;
+    ActionBytes& actions =
+        fixtures::AddItem<ActionItem>(*frame, FrameItemKind::ActionItem)->actions;
     fixtures::AddConstant(actions, 9);
     fixtures::End(actions);
 
@@ -144,7 +145,8 @@ std::unique_ptr<Movie> AllSectionsMovie()
     fixtures::Append(place->clipActionList->clipActions, place->clipActionList->count,
                      std::move(clip));
 
-    ActionBytes& actions = fixtures::AddItem<ActionItem>(*frame, FrameItemKind::ActionItem)->actions;
+    ActionBytes& actions =
+        fixtures::AddItem<ActionItem>(*frame, FrameItemKind::ActionItem)->actions;
     fixtures::AddConstant(actions, 3);
     fixtures::AddConstant(actions, 5);
     AddConstantPoolAction(action_type::ActionConstantPool, &actions, actions.constantCount);

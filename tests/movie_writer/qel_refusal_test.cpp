@@ -75,7 +75,8 @@ struct Spoil {
 const Spoil spoils[] = {
     {"character count beyond the table", [](Model& m) { m.movie->characterCount = 9; }},
     {"no character slots", [](Model& m) { m.movie->characterCount = 0; }},
-    {"slot 0 is not the movie", [](Model& m) { std::swap(m.movie->characters[0], m.movie->characters[1]); }},
+    {"slot 0 is not the movie",
+     [](Model& m) { std::swap(m.movie->characters[0], m.movie->characters[1]); }},
     {"import count beyond the list", [](Model& m) { m.movie->importCount = 2; }},
     {"missing import", [](Model& m) { m.movie->imports[0].reset(); }},
     {"export count beyond the list", [](Model& m) { m.movie->exportCount = 1; }},
@@ -85,16 +86,19 @@ const Spoil spoils[] = {
     {"byte count beyond the bytes", [](Model& m) { m.actions->byteCount += 1; }},
     {"constant count beyond the list", [](Model& m) { m.actions->constantCount = 2; }},
     {"string count beyond the list", [](Model& m) { m.actions->stringCount = 9; }},
-    {"text slot past the block", [](Model& m) { m.actions->strings[0]->position = m.actions->byteCount - 3; }},
+    {"text slot past the block",
+     [](Model& m) { m.actions->strings[0]->position = m.actions->byteCount - 3; }},
     {"push slot past the block", [](Model& m) { m.actions->pushData[0]->position = 0xFFFFFFFE; }},
     {"push count beyond its values", [](Model& m) { m.actions->pushData[0]->count = 2; }},
     {"missing push table", [](Model& m) { m.actions->pushData[0].reset(); }},
     {"name count beyond the names", [](Model& m) { m.actions->defineFunctions[0]->count = 2; }},
-    {"name-list slot past the block", [](Model& m) { m.actions->defineFunctions[0]->position = m.actions->byteCount; }},
+    {"name-list slot past the block",
+     [](Model& m) { m.actions->defineFunctions[0]->position = m.actions->byteCount; }},
     {"register count beyond the list", [](Model& m) { m.actions->defineFunctions2[0]->count = 2; }},
     {"missing register entry", [](Model& m) { m.actions->defineFunctions2[0]->params[0].reset(); }},
     {"clip event count beyond the list", [](Model& m) { m.place->clipActionList->count = 2; }},
-    {"clip event without its handler", [](Model& m) { m.place->clipActionList->clipActions[0]->actionItem.reset(); }},
+    {"clip event without its handler",
+     [](Model& m) { m.place->clipActionList->clipActions[0]->actionItem.reset(); }},
     {"slot past a handler's block", [](Model& m) {
          AddStringAction(action_type::ZelPushString, m.handler, "late");
          m.handler->byteCount = 1;
@@ -102,9 +106,11 @@ const Spoil spoils[] = {
     {"glyph count beyond the font's glyphs", [](Model& m) { m.font->glyphCount = 2; }},
     {"vertex count beyond the list", [](Model& m) { m.button->vertexCount = 2; }},
     {"triangle count beyond the list", [](Model& m) { m.button->triangleCount = 1; }},
-    {"button action without its handler", [](Model& m) { m.button->actions[0]->actionItem.reset(); }},
+    {"button action without its handler",
+     [](Model& m) { m.button->actions[0]->actionItem.reset(); }},
     {"text record count beyond the list", [](Model& m) { m.text->recordCount = 2; }},
-    {"glyph count beyond a text record's glyphs", [](Model& m) { m.text->records[0]->glyphCount = 5; }},
+    {"glyph count beyond a text record's glyphs",
+     [](Model& m) { m.text->records[0]->glyphCount = 5; }},
 };
 
 TEST(QelRefusal, TheUnspoiledModelIsWritten)
