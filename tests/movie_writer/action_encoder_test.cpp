@@ -179,6 +179,14 @@ TEST(ActionEncoder, ValuesKeepTheirExactBits)
         {"not-a-number payload",
          [&](ActionBytes& b) { AddFloatAction(action_type::ZelPushFloat, &b, quietNaN); },
          {0xB4, 0x45, 0x23, 0xC1, 0x7F}},
+        {"signalling not-a-number",
+         [](ActionBytes& b) {
+             const std::uint32_t bits = 0x7F800001;
+             float value;
+             std::memcpy(&value, &bits, sizeof value);
+             AddFloatAction(action_type::ZelPushFloat, &b, value);
+         },
+         {0xB4, 0x01, 0x00, 0x80, 0x7F}},
         {"largest negative number",
          [](ActionBytes& b) {
              AddIntAction(action_type::ActionBranchAlways, &b, std::numeric_limits<int>::min());

@@ -61,6 +61,25 @@ TEST(QelFile, OneFrameWithTheEndActionAlone)
     EXPECT_TRUE(SameBytes(file.bytes(), WriteQel(*movie)));
 }
 
+// Floats are copied as their bit patterns: a signalling not-a-number, a negative zero and a
+// denormal come through unchanged, also in the 32-bit build.
+TEST(QelFile, FloatsKeepTheirBitPatterns)
+{
+    auto movie = fixtures::NewMovie();
+    Shape* shape = fixtures::AddCharacter<Shape>(*movie, CharacterKind::Shape);
+    const std::uint32_t bounds[4] = {0x7F800001, 0x80000000, 0x00000001, 0xFF812345};
+    std::memcpy(&shape->top, &bounds[0], 4);
+    std::memcpy(&shape->left, &bounds[1], 4);
+    std::memcpy(&shape->bottom, &bounds[2], 4);
+    std::memcpy(&shape->right, &bounds[3], 4);
+
+    Expected file = QelHead(112);
+    file.Words(16, {24, 84});
+    MovieRecord(file, 24, 0, 0, 2, 16, 0, 16, 0, 16);
+    file.Words(84, {1, Signature, bounds[0], bounds[1], bounds[2], bounds[3], 0});
+    EXPECT_TRUE(SameBytes(file.bytes(), WriteQel(*movie)));
+}
+
 // An item of a kind without a record takes no record but still leaves its 4 reserved bytes;
 // its pointer names the record that follows.
 TEST(QelFile, ItemWithoutRecordPointsAtTheNextRecord)
