@@ -22,6 +22,8 @@ constexpr std::string_view kSeparators = "/\\:";
 constexpr std::string_view kSeparators = "/";
 #endif
 
+constexpr uint32_t kMaxFileLength = 0xFFFFFFFF;
+
 bool Exists(const std::string& path) { return File(std::fopen(path.c_str(), "rb")) != nullptr; }
 
 bool ReplaceFile(const std::string& from, const std::string& to) {
@@ -41,6 +43,8 @@ std::optional<Bytes> ReadWholeFile(const std::string& path) {
   constexpr size_t kChunk = size_t{1} << 20;
   for (;;) {
     size_t used = bytes.size();
+    // A movie states its length in 32 bits; a larger file is none, and is not read further.
+    if (uint64_t{used} > kMaxFileLength) return std::nullopt;
     bytes.resize(used + kChunk);
     size_t got = std::fread(bytes.data() + used, 1, kChunk, file.get());
     bytes.resize(used + got);

@@ -7,7 +7,9 @@
 
 namespace flashmend {
 
-int RunFlashmend(const std::vector<std::string>& arguments, std::ostream& errors) {
+namespace {
+
+int Run(const std::vector<std::string>& arguments, std::ostream& errors) {
   if (arguments.empty()) {
     errors << "flashmend: no movie named\n";
     return 1;
@@ -28,12 +30,21 @@ int RunFlashmend(const std::vector<std::string>& arguments, std::ostream& errors
     movie = ConvertMovie(*file);
   } catch (const MalformedMovie& refusal) {
     return fail(input, refusal.what());
-  } catch (const std::bad_alloc&) {
-    return fail(input, "not enough memory to convert it");
   }
   file.reset();
   if (!WriteFileReplacing(*output, movie)) return fail(*output, "cannot be written");
   return 0;
+}
+
+}  // namespace
+
+int RunFlashmend(const std::vector<std::string>& arguments, std::ostream& errors) {
+  try {
+    return Run(arguments, errors);
+  } catch (const std::bad_alloc&) {
+    errors << "flashmend: not enough memory to convert " << (arguments.empty() ? "" : arguments[0]) << "\n";
+    return 1;
+  }
 }
 
 }  // namespace flashmend
