@@ -156,72 +156,78 @@ ActionStep ActionConverter::ConvertAction(ByteReader action, Bytes& block) {
     ByteReader payload = StandardRecord(record, opcode);
     PutBytes(block, action.Take(record.position() - entryInput));
     ++outputActions_;
-
-    const size_t end = record.position();
-    // Block position of a payload field, from its offset inside the payload.
-    auto field = [&](size_t payloadOffset) { return entryOutput + 3 + payloadOffset; };
-    auto requireLength = [&](size_t length) {
-      if (payload.remaining() != length)
-        throw MalformedMovie("an action record has the wrong length for its opcode");
-    };
-    switch (opcode) {
-      case kActionConstantPool:
-        NoteConstantPool(payload);
-        break;
-      case kActionJump:
-      case kActionIf: {
-        requireLength(2);
-        auto offset = static_cast<int16_t>(payload.U16());
-        int64_t target = static_cast<int64_t>(end) + offset;
-        if (target < 0) throw MalformedMovie("a branch leads out of its block");
-        AddFixup(BranchFixup::Field::Offset, field(0), end, static_cast<size_t>(target));
-        break;
-      }
-      case kActionDefineFunction:
-      case kActionDefineFunction2: {
-        payload.Text();
-        uint16_t parameters = payload.U16();
-        if (opcode == kActionDefineFunction2) payload.Skip(3);  // register count, flags
-        for (uint16_t i = 0; i < parameters; ++i) {
-          if (opcode == kActionDefineFunction2) payload.U8();  // register
-          payload.Text();
-        }
-        size_t sizeOffset = payload.position() - (entryInput + 3);
-        uint16_t codeSize = payload.U16();
-        if (!payload.AtEnd()) throw MalformedMovie("a function definition's fields do not fill its record");
-        AddFixup(BranchFixup::Field::Size, field(sizeOffset), end, end + codeSize);
-        break;
-      }
-      case kActionWith:
-        requireLength(2);
-        AddFixup(BranchFixup::Field::Size, field(0), end, end + payload.U16());
-        break;
-      case kActionTry: {
-        if (payload.remaining() < 8) throw MalformedMovie("an ActionTry record is too short");
-        payload.U8();  // flags
-        size_t trySize = payload.U16(), catchSize = payload.U16(), finallySize = payload.U16();
-        AddFixup(BranchFixup::Field::Size, field(1), end, end + trySize);
-        AddFixup(BranchFixup::Field::Size, field(3), end + trySize, end + trySize + catchSize);
-        AddFixup(BranchFixup::Field::Size, field(5), end + trySize + catchSize,
-                 end + trySize + catchSize + finallySize);
-        break;
-      }
-      case kActionWaitForFrame:
-        requireLength(3);
-        payload.U16();  // frame
-        AddFixup(BranchFixup::Field::SkipCount, field(2), end, payload.U8());
-        break;
-      case kActionWaitForFrame2:
-        requireLength(1);
-        AddFixup(BranchFixup::Field::SkipCount, field(0), end, payload.U8());
-        break;
-      default:
-        break;
-    }
+    NoteCountingFields(opcode, payload, entryOutput);
   }
   blockEnd_ = record.position();
   return {static_cast<uint32_t>(record.position() - entryInput),
           static_cast<uint32_t>(block.size() - entryOutput)};
+}
+
+// Copied standard actions whose fields count the code that follows them get fixups; the
+// constant pool changes which index names "_global".
+void ActionConverter::NoteCountingFields(uint8_t opcode, ByteReader payload, size_t entryOutput) {
+  const size_t payloadStart = payload.position();
+  const size_t end = payload.end();
+  // Block position of a payload field, from its offset inside the payload.
+  auto field = [&](size_t payloadOffset) { return entryOutput + 3 + payloadOffset; };
+  auto requireLength = [&](size_t length) {
+    if (payload.remaining() != length)
+      throw MalformedMovie("an action record has the wrong length for its opcode");
+  };
+  switch (opcode) {
+    case kActionConstantPool:
+      NoteConstantPool(payload);
+      break;
+    case kActionJump:
+    case kActionIf: {
+      requireLength(2);
+      auto offset = static_cast<int16_t>(payload.U16());
+      int64_t target = static_cast<int64_t>(end) + offset;
+      if (target < 0) throw MalformedMovie("a branch leads out of its block");
+      AddFixup(BranchFixup::Field::Offset, field(0), end, static_cast<size_t>(target));
+      break;
+    }
+    case kActionDefineFunction:
+    case kActionDefineFunction2: {
+      payload.Text();
+      uint16_t parameters = payload.U16();
+      if (opcode == kActionDefineFunction2) payload.Skip(3);  // register count, flags
+      for (uint16_t i = 0; i < parameters; ++i) {
+        if (opcode == kActionDefineFunction2) payload.U8();  // register
+        payload.Text();
+      }
+      size_t sizeOffset = payload.position() - payloadStart;
+      uint16_t codeSize = payload.U16();
+      if (!payload.AtEnd()) throw MalformedMovie("a function definition's fields do not fill its record");
+      AddFixup(BranchFixup::Field::Size, field(sizeOffset), end, end + codeSize);
+      break;
+    }
+    case kActionWith:
+      requireLength(2);
+      AddFixup(BranchFixup::Field::Size, field(0), end, end + payload.U16());
+      break;
+    case kActionTry: {
+      if (payload.remaining() < 8) throw MalformedMovie("an ActionTry record is too short");
+      payload.U8();  // flags
+      size_t trySize = payload.U16(), catchSize = payload.U16(), finallySize = payload.U16();
+      AddFixup(BranchFixup::Field::Size, field(1), end, end + trySize);
+      AddFixup(BranchFixup::Field::Size, field(3), end + trySize, end + trySize + catchSize);
+      AddFixup(BranchFixup::Field::Size, field(5), end + trySize + catchSize,
+               end + trySize + catchSize + finallySize);
+      break;
+    }
+    case kActionWaitForFrame:
+      requireLength(3);
+      payload.U16();  // frame
+      AddFixup(BranchFixup::Field::SkipCount, field(2), end, payload.U8());
+      break;
+    case kActionWaitForFrame2:
+      requireLength(1);
+      AddFixup(BranchFixup::Field::SkipCount, field(0), end, payload.U8());
+      break;
+    default:
+      break;
+  }
 }
 
 ActionStep ActionConverter::ConvertedActionSize(ByteReader action) const {

@@ -55,6 +55,7 @@ class ActionConverter {
     uint32_t actions;  // output actions written before it in the block
   };
 
+  void NoteCountingFields(uint8_t opcode, ByteReader payload, size_t entryOutput);
   void NoteConstantPool(ByteReader payload);
   void AddFixup(BranchFixup::Field field, size_t fieldPosition, size_t baseInput,
                 size_t targetInput);
