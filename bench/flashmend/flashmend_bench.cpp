@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "byte_reader.h"
+#include "movie_container.h"
 #include "movie_file.h"
 #include "program.h"
 
@@ -137,8 +138,20 @@ void BM_Flashmend(benchmark::State& state) {
   Counters(state);
 }
 
+// Conversion alone, in memory, of a 16 MiB uncompressed movie of nothing but scripts.
+void BM_ActionsOnly(benchmark::State& state) {
+  std::mt19937 random(16);
+  Bytes movie = {'F', 'W', 'S', 7, 0, 0, 0, 0, 0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00,
+                 0x00, 0x0C, 0x01, 0x00};
+  while (movie.size() < (size_t{16} << 20)) Tag(movie, 12, Script(random));
+  for (int i = 0; i < 4; ++i) movie[4 + i] = static_cast<uint8_t>(movie.size() >> (8 * i));
+  for (auto _ : state) benchmark::DoNotOptimize(flashmend::ConvertMovie(movie));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * movie.size()));
+}
+
 BENCHMARK(BM_InflateAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Flashmend)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ActionsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

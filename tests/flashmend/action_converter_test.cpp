@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "action_cases.h"
@@ -99,6 +100,61 @@ TEST(GlobalIndexTest, MeasuringTwinFollowsThePoolInForce) {
   EXPECT_EQ(converter.ConvertedActionSize(ByteReader(input)).outputLength, 13u);
   ConvertBlock(converter, Cat({Hex("88 0A 00 01 00"), Text("_global")}));
   EXPECT_EQ(converter.ConvertedActionSize(ByteReader(input)).outputLength, 6u);
+}
+
+// Random blocks of rewritten and copied actions with branches both ways: every branch must
+// reach the converted position of its target, as the measuring twin counts it, and the
+// converted block must convert to itself.
+TEST(BlockPropertyTest, RandomBranchesReachTheirConvertedTargets) {
+  std::vector<Bytes> simple;
+  for (const RewriteCase& c : RewriteCases()) {
+    if (c.input != Hex("00") && c.input[0] != 0x88) simple.push_back(c.input);
+  }
+  std::mt19937 random(6101);
+  for (int round = 0; round < 300; ++round) {
+    // Actions as (bytes, branch target index or -1); the block ends with ActionEnd.
+    std::vector<std::pair<Bytes, int>> actions;
+    int count = std::uniform_int_distribution<int>(1, 60)(random);
+    for (int i = 0; i < count; ++i) {
+      bool branch = random() % 4 == 0;
+      int target = static_cast<int>(random() % static_cast<unsigned>(count + 2));  // count + 1: the block end
+      actions.push_back(branch ? std::pair{Hex(random() % 2 ? "99 02 00 00 00" : "9D 02 00 00 00"), target}
+                               : std::pair{simple[random() % simple.size()], -1});
+    }
+    actions.push_back({Hex("00"), -1});
+    std::vector<size_t> start{0};
+    for (const auto& action : actions) start.push_back(start.back() + action.first.size());
+    Bytes input;
+    for (size_t i = 0; i < actions.size(); ++i) {
+      Bytes bytes = actions[i].first;
+      if (actions[i].second >= 0) {
+        auto offset = static_cast<int16_t>(static_cast<int64_t>(start[static_cast<size_t>(actions[i].second)]) -
+                                           static_cast<int64_t>(start[i + 1]));
+        bytes[3] = static_cast<uint8_t>(offset);
+        bytes[4] = static_cast<uint8_t>(static_cast<uint16_t>(offset) >> 8);
+      }
+      input.insert(input.end(), bytes.begin(), bytes.end());
+    }
+
+    ActionConverter converter;
+    std::vector<size_t> converted{0};
+    for (size_t i = 0; i < actions.size(); ++i) {
+      ByteReader at(input);
+      at.Skip(start[i]);
+      converted.push_back(converted.back() + converter.ConvertedActionSize(at).outputLength);
+    }
+    Bytes output = ConvertBlock(converter, input);
+    ASSERT_EQ(output.size(), converted.back());
+    for (size_t i = 0; i < actions.size(); ++i) {
+      if (actions[i].second < 0) continue;
+      size_t field = converted[i] + 3;
+      auto offset = static_cast<int16_t>(output[field] | output[field + 1] << 8);
+      EXPECT_EQ(static_cast<int64_t>(converted[i + 1]) + offset,
+                static_cast<int64_t>(converted[static_cast<size_t>(actions[i].second)]))
+          << "round " << round << ", branch " << i;
+    }
+    EXPECT_EQ(ConvertBlock(converter, output), output) << "round " << round;
+  }
 }
 
 struct MalformedCase {

@@ -4,26 +4,7 @@
 
 namespace flashmend {
 
-void ByteReader::Require(size_t count) const {
-  if (count > remaining()) throw MalformedMovie("a record runs past the end of its container");
-}
-
-uint8_t ByteReader::PeekU8() const {
-  Require(1);
-  return data_[position_];
-}
-
-uint8_t ByteReader::U8() {
-  Require(1);
-  return data_[position_++];
-}
-
-uint16_t ByteReader::U16() {
-  Require(2);
-  uint16_t value = static_cast<uint16_t>(data_[position_] | data_[position_ + 1] << 8);
-  position_ += 2;
-  return value;
-}
+void ByteReader::Overrun() { throw MalformedMovie("a record runs past the end of its container"); }
 
 uint32_t ByteReader::U32() {
   Require(4);
@@ -31,13 +12,6 @@ uint32_t ByteReader::U32() {
   for (int i = 3; i >= 0; --i) value = value << 8 | data_[position_ + i];
   position_ += 4;
   return value;
-}
-
-std::span<const uint8_t> ByteReader::Take(size_t count) {
-  Require(count);
-  std::span<const uint8_t> bytes = data_.subspan(position_, count);
-  position_ += count;
-  return bytes;
 }
 
 std::span<const uint8_t> ByteReader::Text() {

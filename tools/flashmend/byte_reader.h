@@ -28,11 +28,27 @@ class ByteReader {
   size_t remaining() const { return end_ - position_; }
   bool AtEnd() const { return position_ == end_; }
 
-  uint8_t PeekU8() const;
-  uint8_t U8();
-  uint16_t U16();
+  uint8_t PeekU8() const {
+    Require(1);
+    return data_[position_];
+  }
+  uint8_t U8() {
+    Require(1);
+    return data_[position_++];
+  }
+  uint16_t U16() {
+    Require(2);
+    auto value = static_cast<uint16_t>(data_[position_] | data_[position_ + 1] << 8);
+    position_ += 2;
+    return value;
+  }
   uint32_t U32();
-  std::span<const uint8_t> Take(size_t count);
+  std::span<const uint8_t> Take(size_t count) {
+    Require(count);
+    std::span<const uint8_t> bytes = data_.subspan(position_, count);
+    position_ += count;
+    return bytes;
+  }
   void Skip(size_t count) { Take(count); }
   // The bytes of a zero-terminated text, its zero included.
   std::span<const uint8_t> Text();
@@ -44,7 +60,10 @@ class ByteReader {
  private:
   ByteReader(std::span<const uint8_t> data, size_t position, size_t end)
       : data_(data), position_(position), end_(end) {}
-  void Require(size_t count) const;
+  void Require(size_t count) const {
+    if (count > remaining()) Overrun();
+  }
+  [[noreturn]] static void Overrun();
 
   std::span<const uint8_t> data_;
   size_t position_;

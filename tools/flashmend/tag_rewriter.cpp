@@ -71,7 +71,10 @@ void TagRewriter::RewriteTags(ByteReader tags, Bytes& out, bool insideSprite) {
 
 Bytes TagRewriter::RunActionBlock(ByteReader& input, std::span<const uint8_t> prefix,
                                   BlockEnd until) {
-  Bytes block(prefix.begin(), prefix.end());
+  Bytes block;
+  // Rewritten actions are mostly about twice as long as they were.
+  block.reserve(prefix.size() + 2 * input.remaining());
+  PutBytes(block, prefix);
   while (!input.AtEnd()) {
     uint8_t opcode = input.PeekU8();
     ActionStep step = converter_.ConvertAction(input, block);
