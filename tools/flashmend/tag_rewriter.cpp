@@ -1,5 +1,6 @@
 #include "tag_rewriter.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "record_sizes.h"
@@ -24,6 +25,8 @@ constexpr uint8_t kHasRatio = 0x10;
 constexpr uint8_t kHasName = 0x20;
 constexpr uint8_t kHasClipDepth = 0x40;
 constexpr uint8_t kHasClipActions = 0x80;
+
+constexpr size_t kBlockReserveSlack = size_t{16} << 20;
 
 void CheckOutputLength(const Bytes& out) {
   if (out.size() > std::numeric_limits<uint32_t>::max())
@@ -71,10 +74,11 @@ void TagRewriter::RewriteTags(ByteReader tags, Bytes& out, bool insideSprite) {
 
 Bytes TagRewriter::RunActionBlock(ByteReader& input, std::span<const uint8_t> prefix,
                                   BlockEnd until) {
-  Bytes block;
-  // Rewritten actions are mostly about twice as long as they were.
-  block.reserve(prefix.size() + 2 * input.remaining());
-  PutBytes(block, prefix);
+  Bytes block(prefix.begin(), prefix.end());
+  // Rewritten actions are mostly about twice as long as they were; a huge block is left to
+  // grow as it needs rather than take twice its size at once.
+  const size_t actions = input.remaining();
+  block.reserve(prefix.size() + actions + std::min(actions, kBlockReserveSlack));
   while (!input.AtEnd()) {
     uint8_t opcode = input.PeekU8();
     ActionStep step = converter_.ConvertAction(input, block);
