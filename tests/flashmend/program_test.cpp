@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "movie_cases.h"
@@ -90,6 +91,20 @@ TEST_F(ProgramTest, CorruptMovieWritesNothing) {
   EXPECT_EQ(Run({PathOf("menu.dat")}), 1);
   EXPECT_EQ(Files(), (std::vector<std::string>{"menu.dat"}));
   EXPECT_TRUE(OneErrorLine()) << errors_.str();
+}
+
+// Any changed byte of a compressed body fails its check sum or its inflate.
+TEST_F(ProgramTest, SeededCorruptionsOfACompressedMovieWriteNothing) {
+  const Bytes file = Compress(EveryRebuiltTagMovie());
+  std::mt19937 random(6102);
+  for (int round = 0; round < 40; ++round) {
+    Bytes corrupt = file;
+    size_t at = 8 + random() % (file.size() - 8);
+    corrupt[at] = static_cast<uint8_t>(corrupt[at] ^ (1 + random() % 255));
+    Write("menu.dat", corrupt);
+    EXPECT_EQ(Run({PathOf("menu.dat")}), 1) << "byte " << at;
+    EXPECT_EQ(Files(), (std::vector<std::string>{"menu.dat"}));
+  }
 }
 
 TEST_F(ProgramTest, OutputThatCannotBeCreatedFailsAndCleansUp) {
