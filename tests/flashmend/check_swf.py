@@ -133,9 +133,8 @@ def check_place(body, version, where):
     if not obj.PlaceFlagHasClipActions:
         return
     # The parser reads the clip action records by their sizes but keeps none of them, so
-    # they are walked again, after the fields that the flags announce.
-    records = []
-    # The fields before the clip actions are fixed by the flags; measure them with the parser.
+    # they are walked again, after the fields that the flags announce, measured by the
+    # parser's own readers.
     head = parser_over(body, version)
     head._src.seek(3)
     flags = body[0]
@@ -151,7 +150,7 @@ def check_place(body, version, where):
         head._get_struct_string()
     if flags & 0x40:
         head._src.seek(2, io.SEEK_CUR)
-    pos = head._src.tell() + 6
+    pos, records = head._src.tell() + 6, []
     while True:
         events = struct.unpack_from("<I", body, pos)[0]
         if events == 0:
