@@ -10,7 +10,7 @@
 namespace flashmend {
 namespace {
 
-// Standard opcodes whose fields count the code that follows them.
+// Standard opcodes that the converter looks into.
 constexpr uint8_t kActionConstantPool = 0x88;
 constexpr uint8_t kActionWaitForFrame = 0x8A;
 constexpr uint8_t kActionWaitForFrame2 = 0x8D;
