@@ -92,6 +92,7 @@ struct Fixture {
     std::fwrite(compressed.data(), 1, compressed.size(), file);
     std::fclose(file);
   }
+  ~Fixture() { fs::remove_all(folder); }
   fs::path folder;
   size_t movieLength;
   Bytes compressed;
