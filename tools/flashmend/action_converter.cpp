@@ -259,21 +259,32 @@ void ActionConverter::AddFixup(BranchFixup::Field field, size_t fieldPosition, s
   fixups_.push_back({field, static_cast<uint32_t>(fieldPosition), baseInput, targetInput});
 }
 
-const ActionConverter::Landmark& ActionConverter::FindLandmark(size_t input) const {
-  auto found = std::lower_bound(landmarks_.begin(), landmarks_.end(), input,
+size_t ActionConverter::FindLandmark(size_t input, size_t from) const {
+  // Most fields reach a little way forward from where the previous lookup ended, so the
+  // search gallops forward from there before it halves; anything else halves the whole list.
+  size_t low = 0, high = landmarks_.size();
+  if (from < high && landmarks_[from].input <= input) {
+    size_t step = 1;
+    for (low = from; low + step < high && landmarks_[low + step].input <= input; step *= 2) low += step;
+    high = std::min(high, low + step);
+  }
+  auto found = std::lower_bound(landmarks_.begin() + static_cast<std::ptrdiff_t>(low),
+                                landmarks_.begin() + static_cast<std::ptrdiff_t>(high), input,
                                 [](const Landmark& mark, size_t value) { return mark.input < value; });
   if (found == landmarks_.end() || found->input != input)
     throw MalformedMovie("a branch or size leads out of its block or into the middle of an action");
-  return *found;
+  return static_cast<size_t>(found - landmarks_.begin());
 }
 
 void ActionConverter::ApplyFixups(Bytes& block) {
   if (!landmarks_.empty()) {
     landmarks_.push_back({blockEnd_, static_cast<uint32_t>(block.size()), outputActions_});
+    size_t previous = 0;
     for (const BranchFixup& fixup : fixups_) {
-      const Landmark& base = FindLandmark(fixup.baseInput);
+      const size_t first = FindLandmark(fixup.baseInput, previous);
+      const Landmark& base = landmarks_[first];
+      previous = first;
       if (fixup.field == BranchFixup::Field::SkipCount) {
-        size_t first = static_cast<size_t>(&base - landmarks_.data());
         if (fixup.targetInput >= landmarks_.size() - first)
           throw MalformedMovie("a WaitForFrame skips past the end of its block");
         uint32_t skipped = landmarks_[first + fixup.targetInput].actions - base.actions;
@@ -281,8 +292,8 @@ void ActionConverter::ApplyFixups(Bytes& block) {
         block.at(fixup.fieldPosition) = static_cast<uint8_t>(skipped);
         continue;
       }
-      int64_t resolvedValue =
-          int64_t{FindLandmark(fixup.targetInput).output} - int64_t{base.output};
+      const Landmark& target = landmarks_[FindLandmark(fixup.targetInput, first)];
+      int64_t resolvedValue = int64_t{target.output} - int64_t{base.output};
       bool fits = fixup.field == BranchFixup::Field::Offset
                       ? resolvedValue >= -0x8000 && resolvedValue <= 0x7FFF
                       : resolvedValue >= 0 && resolvedValue <= 0xFFFF;

@@ -59,7 +59,8 @@ class ActionConverter {
   void NoteConstantPool(ByteReader payload);
   void AddFixup(BranchFixup::Field field, size_t fieldPosition, size_t baseInput,
                 size_t targetInput);
-  const Landmark& FindLandmark(size_t input) const;
+  // Index of the landmark at `input`, searched from index `from` on when it lies there.
+  size_t FindLandmark(size_t input, size_t from) const;
 
   std::optional<uint8_t> globalIndex_;
   std::vector<BranchFixup> fixups_;

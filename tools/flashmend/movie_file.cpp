@@ -40,15 +40,22 @@ std::optional<Bytes> ReadWholeFile(const std::string& path) {
   File file(std::fopen(path.c_str(), "rb"));
   if (!file) return std::nullopt;
   Bytes bytes;
+  // The size the file reports only spares reallocations; the reads decide what is there.
+  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+    long size = std::ftell(file.get());
+    if (size > 0 && uint64_t(size) <= kMaxFileLength) bytes.reserve(static_cast<size_t>(size) + 1);
+    std::rewind(file.get());
+  }
   constexpr size_t kChunk = size_t{1} << 20;
   for (;;) {
     size_t used = bytes.size();
     // A movie states its length in 32 bits; a larger file is none, and is not read further.
     if (uint64_t{used} > kMaxFileLength) return std::nullopt;
-    bytes.resize(used + kChunk);
-    size_t got = std::fread(bytes.data() + used, 1, kChunk, file.get());
+    size_t chunk = bytes.capacity() > used ? bytes.capacity() - used : kChunk;
+    bytes.resize(used + chunk);
+    size_t got = std::fread(bytes.data() + used, 1, chunk, file.get());
     bytes.resize(used + got);
-    if (got < kChunk) break;
+    if (got < chunk) break;
   }
   // A folder opens on some systems and then fails to read.
   if (std::ferror(file.get())) return std::nullopt;
