@@ -44,17 +44,16 @@ constexpr ExtendedRewrite kRewrites[] = {
     {0xB9, "ZelPushRegister", Operand::Byte, "\x96\x02\x00\x04"sv, ""sv, ""sv},
 };
 
-std::array<const ExtendedRewrite*, 256> IndexByOpcode() {
+constexpr std::array<const ExtendedRewrite*, 256> IndexByOpcode() {
   std::array<const ExtendedRewrite*, 256> index{};
   for (const ExtendedRewrite& row : kRewrites) index[row.opcode] = &row;
   return index;
 }
 
+constexpr std::array<const ExtendedRewrite*, 256> kRewriteByOpcode = IndexByOpcode();
+
 }  // namespace
 
-const ExtendedRewrite* FindExtendedRewrite(uint8_t opcode) {
-  static const std::array<const ExtendedRewrite*, 256> index = IndexByOpcode();
-  return index[opcode];
-}
+const ExtendedRewrite* FindExtendedRewrite(uint8_t opcode) { return kRewriteByOpcode[opcode]; }
 
 }  // namespace flashmend
