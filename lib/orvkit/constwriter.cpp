@@ -1,0 +1,77 @@
+// GenerateQelConstFile: a QelConstData as a .const file. The file is a 32-byte head, a table of
+// {type, value} pairs and the texts of the text items.
+#include "orvkit/orvkit.h"
+
+#include "file_commit.h"
+#include "qel_format.h"
+
+#include <cstring>
+
+namespace {
+
+using orvkit::PutU32;
+
+constexpr char ConstHeader[20] = "Qel constant file\x1A\0";
+constexpr std::uint32_t ItemTableOffset = 32;
+constexpr std::uint32_t TextItem = 1;
+
+// An absent text is stored as one zero byte, the empty string; a present one as a stored text.
+std::uint64_t ItemTextSize(const QelConstItem& item)
+{
+    return item.text ? orvkit::StoredTextSize(*item.text) : 1;
+}
+
+// The size of the whole file, or 0 when the data cannot be written: a count beyond its list, a
+// missing item, or a file too large for 32-bit offsets.
+std::uint64_t ConstFileSize(const QelConstData& data)
+{
+    if (data.itemCount > data.items.size())
+        return 0;
+    std::uint64_t size = ItemTableOffset + std::uint64_t{8} * data.itemCount;
+    for (std::uint32_t i = 0; i < data.itemCount; ++i) {
+        const QelConstItem* item = data.items[i].get();
+        if (!item)
+            return 0;
+        if (item->type == TextItem)
+            size += ItemTextSize(*item);
+    }
+    return size <= orvkit::MaxFileSize ? size : 0;
+}
+
+} // namespace
+
+void GenerateQelConstFile(QelConstData* data, const char* path) noexcept
+{
+    if (!data)
+        return;
+    try {
+        const std::uint64_t size = ConstFileSize(*data);
+        if (size == 0)
+            return;
+        std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
+        std::uint8_t* base = file.data();
+
+        std::memcpy(base, ConstHeader, sizeof ConstHeader);
+        PutU32(base + 20, data->movieOffset);
+        PutU32(base + 24, data->itemCount);
+        PutU32(base + 28, ItemTableOffset);
+
+        std::uint32_t entry = ItemTableOffset;
+        std::uint32_t text = ItemTableOffset + 8 * data->itemCount;
+        for (std::uint32_t i = 0; i < data->itemCount; ++i, entry += 8) {
+            const QelConstItem& item = *data->items[i];
+            PutU32(base + entry, item.type);
+            if (item.type != TextItem) {
+                PutU32(base + entry + 4, item.value);
+                continue;
+            }
+            PutU32(base + entry + 4, text);
+            if (item.text)
+                std::memcpy(base + text, item.text->c_str(), orvkit::TextLength(*item.text));
+            text += static_cast<std::uint32_t>(ItemTextSize(item));
+        }
+        orvkit::CommitFile(path, base, file.size());
+    } catch (...) {
+        // Out of memory: nothing is written.
+    }
+}

@@ -1,0 +1,60 @@
+// Building blocks shared by the .qel and .const writers: stored texts and little-endian fields.
+#ifndef ORVKIT_QEL_FORMAT_H
+#define ORVKIT_QEL_FORMAT_H
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace orvkit {
+
+// The characters of a text up to its first zero: what a reader of the file will see.
+inline std::uint64_t TextLength(const std::string& text)
+{
+    return std::strlen(text.c_str());
+}
+
+// A stored text is its characters and at least one zero byte, filled to a multiple of 4.
+inline std::uint64_t StoredTextSize(std::uint64_t length)
+{
+    return (length & ~std::uint64_t{3}) + 4;
+}
+
+inline std::uint64_t StoredTextSize(const std::string& text)
+{
+    return StoredTextSize(TextLength(text));
+}
+
+inline std::uint64_t RoundUp4(std::uint64_t size)
+{
+    return (size + 3) & ~std::uint64_t{3};
+}
+
+inline void PutU16(std::uint8_t* at, std::uint16_t value)
+{
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+inline void PutU32(std::uint8_t* at, std::uint32_t value)
+{
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+    at[2] = static_cast<std::uint8_t>(value >> 16);
+    at[3] = static_cast<std::uint8_t>(value >> 24);
+}
+
+// Floats travel as their bit pattern, never through a conversion.
+inline std::uint32_t FloatBits(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Offsets in both files are 32 bits wide; a larger file cannot be written.
+constexpr std::uint64_t MaxFileSize = 0xFFFFFFFFu;
+
+} // namespace orvkit
+
+#endif
