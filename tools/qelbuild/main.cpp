@@ -1,0 +1,60 @@
+// qelbuild: compiles an XML movie description (.xml) into a Qel movie (.qel).
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include <orvkit/orvkit.h>
+#include <tinyxml.h>
+
+#include "attribute_readers.h"
+#include "description_document.h"
+#include "movie_xml.h"
+#include "replace_file.h"
+#include "whole_file.h"
+
+namespace {
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "qelbuild: %s\n", why.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Fail("usage: qelbuild <movie path without extension>");
+  const std::string base = argv[1];
+  const std::string xmlName = base + ".xml", qelName = base + ".qel";
+
+  const std::optional<qelreader::WholeFile> xmlFile = qelreader::LoadWholeFile(xmlName, false);
+  if (!xmlFile) return Fail(xmlName + ": cannot be opened");
+  std::unique_ptr<Movie> movie;
+  {
+    TiXmlDocument document;
+    std::string why;
+    const std::string text = qelbuild::NormalizedText(
+        std::string_view(reinterpret_cast<const char*>(xmlFile->data()), xmlFile->size()));
+    if (!qelbuild::ParseDescription(text, document, why)) return Fail(xmlName + ": " + why);
+    try {
+      movie = qelbuild::LoadMovieXml(document);
+    } catch (const qelbuild::DescriptionError& error) {
+      return Fail(xmlName + ": " + error.what());
+    }
+  }
+
+  // The writer reports nothing: it writes a file of its own name, which this program then moves
+  // over the movie. No such file means the movie could not be written, and the old one stays.
+  const std::string written = qelreader::TemporaryNameFor(qelName);
+  std::error_code error;
+  std::filesystem::remove(qelreader::FileSystemPath(written), error);
+  if (error) return Fail(written + ": cannot be replaced");
+  GenerateQelQelFile(movie.get(), written.c_str());
+  if (!std::filesystem::is_regular_file(qelreader::FileSystemPath(written), error)) {
+    return Fail(qelName + ": cannot be written");
+  }
+  if (!qelreader::ReplaceFile(written, qelName)) return Fail(qelName + ": cannot be written");
+  return 0;
+}

@@ -1,0 +1,26 @@
+// Building the movie model from the XML movie description.
+#ifndef QELBUILD_MOVIE_XML_H
+#define QELBUILD_MOVIE_XML_H
+
+#include <memory>
+
+#include <orvkit/orvkit.h>
+
+class TiXmlDocument;
+class TiXmlElement;
+
+namespace qelbuild {
+
+inline constexpr std::uint32_t kSignature = 0x09876543;
+
+// The movie that the document describes; throws DescriptionError when the document is not a
+// movie description or lacks a text that the movie needs.
+std::unique_ptr<Movie> LoadMovieXml(const TiXmlDocument& document);
+
+// Encodes the action elements among the element's children into the block, ending it with the
+// end action when the list does not.
+void EncodeActionElements(const TiXmlElement& element, ActionBytes& actions);
+
+}  // namespace qelbuild
+
+#endif
