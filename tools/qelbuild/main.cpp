@@ -29,15 +29,22 @@ int main(int argc, char** argv) {
   const std::string base = argv[1];
   const std::string xmlName = base + ".xml", qelName = base + ".qel";
 
-  const std::optional<qelreader::WholeFile> xmlFile = qelreader::LoadWholeFile(xmlName, false);
-  if (!xmlFile) return Fail(xmlName + ": cannot be opened");
+  // The file, its text and the document each live only as long as they are needed: the
+  // document takes about ten times the file's size.
   std::unique_ptr<Movie> movie;
   {
     TiXmlDocument document;
-    std::string why;
-    const std::string text = qelbuild::NormalizedText(
-        std::string_view(reinterpret_cast<const char*>(xmlFile->data()), xmlFile->size()));
-    if (!qelbuild::ParseDescription(text, document, why)) return Fail(xmlName + ": " + why);
+    {
+      std::string text;
+      {
+        const std::optional<qelreader::WholeFile> xmlFile = qelreader::LoadWholeFile(xmlName, false);
+        if (!xmlFile) return Fail(xmlName + ": cannot be opened");
+        text = qelbuild::NormalizedText(
+            std::string_view(reinterpret_cast<const char*>(xmlFile->data()), xmlFile->size()));
+      }
+      std::string why;
+      if (!qelbuild::ParseDescription(text, document, why)) return Fail(xmlName + ": " + why);
+    }
     try {
       movie = qelbuild::LoadMovieXml(document);
     } catch (const qelbuild::DescriptionError& error) {
