@@ -67,9 +67,9 @@ void PlaceObjectRecord(QelAssembler& a, const std::string& label, uint32_t flags
   a.Label(label).U32(3).U32(flags).U32(1).U32(character);
   a.F32(1).F32(0).F32(0).F32(1).F32(10.5f).F32(-20.25f);
   a.U32(0xFF008040).U32(0x80000000).F32(0.1f);
-  if (name.empty()) a.U32(0); else a.Ref(name);
+  a.RefOrZero(name);
   a.U32(0);
-  if (clips.empty()) a.U32(0); else a.Ref(clips);
+  a.RefOrZero(clips);
 }
 
 }  // namespace
@@ -79,10 +79,14 @@ std::vector<uint8_t> ConstFile(uint32_t movieOffset, const std::vector<ConstEntr
   c.Raw("Qel constant file").U8(0x1A).Zeros(2).U32(movieOffset).U32(uint32_t(items.size())).U32(32);
   for (std::size_t i = 0; i < items.size(); ++i) {
     c.U32(items[i].type);
-    if (items[i].type == 1) c.Ref("t" + std::to_string(i)); else c.U32(items[i].value);
+    if (items[i].type == 1) {
+      c.Ref(std::to_string(i));
+    } else {
+      c.U32(items[i].value);
+    }
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].type == 1) c.Label("t" + std::to_string(i)).Text(items[i].text);
+    if (items[i].type == 1) c.Label(std::to_string(i)).Text(items[i].text);
   }
   return c.Bytes();
 }
@@ -98,11 +102,11 @@ MovieFiles KitchenMovie() {
 
   constexpr int kSlots = 17;
   a.Label("chars");
-  const char* slots[kSlots] = {"movie", nullptr, "shape", "edit1", "edit2", "font1", "font2", "button1",
+  const char* slots[kSlots] = {"movie", "", "shape", "edit1", "edit2", "font1", "font2", "button1",
                                "button2", "sprite1", "sprite2", "image1", "image2", "morph", "text",
                                "kind6", "kind12"};
   for (const char* slot : slots) {
-    if (slot == nullptr) a.U32(0); else a.Ref(slot);
+    a.RefOrZero(slot);
   }
 
   a.Label("movie").U32(9).U32(kSig).U32(2).Ref("movieFrames").U32(0).U32(kSlots).Ref("chars");

@@ -25,6 +25,8 @@ class QelAssembler {
     refs_.push_back({bytes_.size(), name});
     return U32(0);
   }
+  // A u32 offset of the label, or 0 (absent) for no label.
+  QelAssembler& RefOrZero(const std::string& name) { return name.empty() ? U32(0) : Ref(name); }
   QelAssembler& U8(uint8_t v) {
     bytes_.push_back(v);
     return *this;
