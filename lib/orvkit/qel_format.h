@@ -44,8 +44,10 @@ inline void PutU32(std::uint8_t* at, std::uint32_t value)
     at[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
-// Floats travel as their bit pattern, never through a conversion.
-inline std::uint32_t FloatBits(float value)
+// Floats travel as their bit pattern, never through a conversion. Taken by reference: passing a
+// float by value may go through the x87 registers of a 32-bit build, which quiet a signalling
+// not-a-number.
+inline std::uint32_t FloatBits(const float& value)
 {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);

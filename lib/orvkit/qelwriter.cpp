@@ -113,7 +113,7 @@ public:
 
     void I32(std::uint64_t at, std::int32_t value) { U32(at, static_cast<std::uint32_t>(value)); }
 
-    void F32(std::uint64_t at, float value) { U32(at, orvkit::FloatBits(value)); }
+    void F32(std::uint64_t at, const float& value) { U32(at, orvkit::FloatBits(value)); }
 
     // Layout keeps every position below 2^32, so an offset is the position itself.
     void Offset(std::uint64_t at, std::uint64_t target)
@@ -260,7 +260,9 @@ private:
         return at;
     }
 
-    void WriteBounds(std::uint64_t at, float top, float left, float bottom, float right)
+    // Floats are passed on by reference so that their bits never pass through a register.
+    void WriteBounds(std::uint64_t at, const float& top, const float& left, const float& bottom,
+                     const float& right)
     {
         out_.F32(at, top);
         out_.F32(at + 4, left);
@@ -268,8 +270,8 @@ private:
         out_.F32(at + 12, right);
     }
 
-    void WriteMatrix(std::uint64_t at, float rotm00, float rotm01, float rotm10, float rotm11,
-                float tx, float ty)
+    void WriteMatrix(std::uint64_t at, const float& rotm00, const float& rotm01,
+                     const float& rotm10, const float& rotm11, const float& tx, const float& ty)
     {
         out_.F32(at, rotm00);
         out_.F32(at + 4, rotm01);
@@ -311,7 +313,8 @@ private:
         out_.Offset(at + 8, out_.Text(CharacterData, font.name));
         out_.U32(at + 12, font.glyphCount);
         if (font.glyphCount != 0) {
-            const std::uint64_t glyphs = out_.Take(CharacterData, 4 * std::uint64_t{font.glyphCount});
+            const std::uint64_t glyphs =
+                out_.Take(CharacterData, 4 * std::uint64_t{font.glyphCount});
             out_.Offset(at + 16, glyphs);
             for (std::uint32_t i = 0; i < font.glyphCount; ++i)
                 out_.U32(glyphs + 4 * std::uint64_t{i}, font.glyphs[i]);

@@ -470,8 +470,9 @@ struct QelConstData {
 };
 
 // The action functions append one encoded action to the block. They validate nothing and
-// report nothing; a null text is taken as the empty text. Only the low 8 bits of the opcode and
-// the low 32 bits of a long value are written.
+// report nothing; a null text is taken as the empty text, and a null block or record leaves
+// everything unchanged. Only the low 8 bits of the opcode and the low 32 bits of a long value
+// are written.
 ORVKIT_API void AddAction(action_type type, ActionBytes* actions) noexcept;
 ORVKIT_API void AddByteAction(action_type type, ActionBytes* actions, unsigned char value) noexcept;
 ORVKIT_API void AddShortAction(action_type type, ActionBytes* actions, unsigned short value) noexcept;

@@ -1,0 +1,245 @@
+// Helpers for the movie writer tests: a scratch folder, expected files built from hand-worked
+// numbers, and short builders for movie records.
+#ifndef ORVKIT_TESTS_MOVIE_FIXTURES_H
+#define ORVKIT_TESTS_MOVIE_FIXTURES_H
+
+#include "orvkit/orvkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t Signature = 0x09876543;
+
+// A folder of its own for one test, removed with everything in it afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string name =
+            std::string("orvkit_movie_writer_") + test->test_suite_name() + "_" + test->name();
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // The names of everything in the folder, to see that no temporary file was left behind.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::uint32_t Bits(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// An expected file, zero-filled, into which a test enters what it worked out by hand.
+class Expected {
+public:
+    explicit Expected(std::size_t size) : bytes_(size) {}
+
+    // Little-endian words from offset at on.
+    Expected& Words(std::size_t at, std::initializer_list<std::uint32_t> words)
+    {
+        for (std::uint32_t word : words) {
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes_.at(at++) = static_cast<std::uint8_t>(word >> shift);
+        }
+        return *this;
+    }
+    Expected& Raw(std::size_t at, std::initializer_list<std::uint8_t> bytes)
+    {
+        for (std::uint8_t byte : bytes)
+            bytes_.at(at++) = byte;
+        return *this;
+    }
+    // The characters of a text; its zero fill is already there.
+    Expected& Text(std::size_t at, const std::string& text)
+    {
+        for (char c : text)
+            bytes_.at(at++) = static_cast<std::uint8_t>(c);
+        return *this;
+    }
+    const Bytes& bytes() const { return bytes_; }
+
+private:
+    Bytes bytes_;
+};
+
+// Compares two files and names the first byte that differs.
+inline ::testing::AssertionResult SameBytes(const Bytes& expected, const Bytes& actual)
+{
+    const std::size_t common = std::min(expected.size(), actual.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (expected[i] != actual[i])
+            return ::testing::AssertionFailure()
+                   << "byte " << i << " is " << int(actual[i]) << ", expected " << int(expected[i]);
+    if (expected.size() != actual.size())
+        return ::testing::AssertionFailure()
+               << "size " << actual.size() << ", expected " << expected.size();
+    return ::testing::AssertionSuccess();
+}
+
+inline std::uint32_t WordAt(const Bytes& bytes, std::size_t at)
+{
+    return std::uint32_t{bytes.at(at)} | std::uint32_t{bytes.at(at + 1)} << 8 |
+           std::uint32_t{bytes.at(at + 2)} << 16 | std::uint32_t{bytes.at(at + 3)} << 24;
+}
+
+// Appends a record to a list and counts it; the list may hold records of a base type.
+template <typename Base, typename T>
+T* Append(std::vector<std::unique_ptr<Base>>& list, std::uint32_t& count, std::unique_ptr<T> entry)
+{
+    T* raw = entry.get();
+    list.push_back(std::move(entry));
+    ++count;
+    return raw;
+}
+
+// A movie of the builders' usual values, holding only itself.
+inline std::unique_ptr<Movie> NewMovie()
+{
+    auto movie = std::make_unique<Movie>();
+    movie->kind = CharacterKind::Movie;
+    movie->signature = Signature;
+    movie->width = 1024;
+    movie->height = 768;
+    movie->unknown = 33;
+    movie->characters.push_back(movie.get());
+    movie->characterCount = 1;
+    return movie;
+}
+
+template <typename T>
+T* AddCharacter(Movie& movie, CharacterKind kind)
+{
+    auto character = std::make_unique<T>();
+    character->kind = kind;
+    character->signature = Signature;
+    T* raw = character.release();
+    movie.characters.push_back(raw);
+    ++movie.characterCount;
+    return raw;
+}
+
+inline void AddEmptySlot(Movie& movie)
+{
+    movie.characters.push_back(nullptr);
+    ++movie.characterCount;
+}
+
+inline Frame* AddFrame(std::vector<std::unique_ptr<Frame>>& frames, std::uint32_t& frameCount)
+{
+    return Append(frames, frameCount, std::make_unique<Frame>());
+}
+
+template <typename T>
+T* AddItem(Frame& frame, FrameItemKind kind)
+{
+    auto item = std::make_unique<T>();
+    item->kind = kind;
+    return Append(frame.items, frame.itemCount, std::move(item));
+}
+
+inline void AddConstant(ActionBytes& actions, std::uint32_t index)
+{
+    actions.constants.push_back(index);
+    ++actions.constantCount;
+}
+
+inline ActionPushData* AddPush(ActionBytes& actions, std::initializer_list<std::uint32_t> values)
+{
+    auto push = std::make_unique<ActionPushData>();
+    push->values = values;
+    push->count = static_cast<std::uint32_t>(push->values.size());
+    ActionPushData* raw = Append(actions.pushData, actions.pushDataCount, std::move(push));
+    AddPushDataAction(action_type::ActionPushData, &actions, raw);
+    return raw;
+}
+
+inline ActionDefineFunction* AddFunction(ActionBytes& actions, const char* name,
+                                         std::initializer_list<const char*> params,
+                                         unsigned int size)
+{
+    auto function = std::make_unique<ActionDefineFunction>();
+    for (const char* param : params)
+        function->names.emplace_back(param);
+    function->count = static_cast<std::uint32_t>(function->names.size());
+    ActionDefineFunction* raw =
+        Append(actions.defineFunctions, actions.defineFunctionCount, std::move(function));
+    AddDefineFunctionAction(action_type::ActionDefineFunction, &actions, raw, size, name);
+    return raw;
+}
+
+struct Register {
+    std::uint32_t reg;
+    const char* name;
+};
+
+inline ActionDefineFunction2* AddFunction2(ActionBytes& actions, const char* name,
+                                           std::initializer_list<Register> params,
+                                           unsigned int flags, unsigned int size)
+{
+    auto function = std::make_unique<ActionDefineFunction2>();
+    for (const Register& param : params) {
+        auto entry = std::make_unique<ActionRegisterParam>();
+        entry->reg = param.reg;
+        entry->name = param.name;
+        function->params.push_back(std::move(entry));
+    }
+    function->count = static_cast<std::uint32_t>(function->params.size());
+    ActionDefineFunction2* raw =
+        Append(actions.defineFunctions2, actions.defineFunction2Count, std::move(function));
+    AddDefineFunction2Action(action_type::ActionDefineFunction2, &actions, raw, flags, size, name);
+    return raw;
+}
+
+inline void End(ActionBytes& actions)
+{
+    AddAction(action_type::ActionEnd, &actions);
+}
+
+} // namespace fixtures
+
+#endif
