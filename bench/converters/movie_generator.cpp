@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   converters_test::WriteMovie(*movie, base);
   std::filesystem::create_directories(base + "_geometry");
   std::ofstream(base + "_geometry/1.ru", std::ios::binary)
-      << "c\r\ns tc:255:255:255:255:5:1:0:0:1:0:1\r\nt 0:768:0:0:1024:0\r\nt 1024:0:1024:768:0:768\r\n";
+      << "c\r\ns tc:255:255:255:255:5:1:0:0:1:0:1\r\nt 0:768:0:0:1024:0\r\nt "
+         "1024:0:1024:768:0:768\r\n";
   std::ofstream(base + ".dat", std::ios::binary) << "; Created by qelmoviegen\r\n5->1\r\n";
   if (!std::filesystem::exists(base + ".qel")) {
     std::fprintf(stderr, "qelmoviegen: %s.qel was not written\n", base.c_str());

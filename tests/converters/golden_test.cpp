@@ -56,7 +56,8 @@ TEST_F(GoldenTest, SmallestMovie) {
   const RunResult print = RunTool("qelprint", base);
   EXPECT_EQ(print.exitCode, 0);
   EXPECT_EQ(print.out,
-            "Movie Clip:\r\nScreen Size 1024 768\r\nUnknown 33\r\nImports:\r\nExports:\r\nCharacter 0:\r\n");
+            "Movie Clip:\r\nScreen Size 1024 768\r\nUnknown "
+            "33\r\nImports:\r\nExports:\r\nCharacter 0:\r\n");
   EXPECT_EQ(RunTool("qelexport", base).exitCode, 0);
   EXPECT_EQ(ReadFile(base + ".xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<qeldata>\r\n\t<movieclip>\r\n"

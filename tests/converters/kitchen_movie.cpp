@@ -26,10 +26,13 @@ void BlockA(QelAssembler& a) {
   a.U8(0x99).Zeros(1).U32(uint32_t(-8));                // 46: branch, offset at 48
   a.U8(0x83).Zeros(3).Ref("url1").Ref("url2");          // 52: address and target
   a.U8(0x8B).Zeros(3).Ref("str1");                      // 64: text
-  a.U8(0x9B).Zeros(3).Ref("fname").U32(2).Ref("fnames").U32(10).U32(0x98765432).U32(0x12345678);  // 72
+  a.U8(0x9B).Zeros(3).Ref("fname").U32(2).Ref("fnames");  // 72: function
+  a.U32(10).U32(0x98765432).U32(0x12345678);
   a.U8(0x06);                                           // 100: no operands
-  a.U8(0x8E).Zeros(2).Ref("gname").U32(1).U32(0x80000001).Ref("gregs").U32(4).U32(0x98765432).U32(0x12345678);  // 101
-  a.U8(0x9B).Zeros(3).Ref("hname").U32(0).U32(0).U32(0).U32(0x98765432).U32(0x12345678);  // 132
+  a.U8(0x8E).Zeros(2).Ref("gname").U32(1).U32(0x80000001).Ref("gregs");  // 101: function 2
+  a.U32(4).U32(0x98765432).U32(0x12345678);
+  a.U8(0x9B).Zeros(3).Ref("hname").U32(0).U32(0);  // 132: no parameters
+  a.U32(0).U32(0x98765432).U32(0x12345678);
   a.U8(0x8F).Zeros(3).U32(1).U32(2).U32(0xFFFFFFFF).U32(4).U32(5);  // 160: try
   a.U8(0x01);                                           // 184: opcode without a name
   a.U8(0xC0);                                           // 185: opcode above the name table
@@ -62,8 +65,8 @@ void SmallBlock(QelAssembler& a, const std::string& label, uint8_t op, int opera
   a.Zeros(operand >= 0 ? 1 : 2);
 }
 
-void PlaceObjectRecord(QelAssembler& a, const std::string& label, uint32_t flags, uint32_t character,
-                       const std::string& name, const std::string& clips) {
+void PlaceObjectRecord(QelAssembler& a, const std::string& label, uint32_t flags,
+                       uint32_t character, const std::string& name, const std::string& clips) {
   a.Label(label).U32(3).U32(flags).U32(1).U32(character);
   a.F32(1).F32(0).F32(0).F32(1).F32(10.5f).F32(-20.25f);
   a.U32(0xFF008040).U32(0x80000000).F32(0.1f);
@@ -119,7 +122,8 @@ MovieFiles KitchenMovie() {
   a.Label("font1").U32(3).U32(kSig).Ref("font1Name").U32(3).Ref("font1Glyphs");
   a.Label("font2").U32(3).U32(kSig).Ref("font2Name").U32(0).U32(0);
   a.Label("button1").U32(4).U32(kSig).U32(5).F32(-1).F32(-2).F32(3).F32(4);
-  a.U32(2).U32(3).Ref("vertices").Ref("triangles").U32(1).Ref("buttonRecords").U32(1).Ref("buttonActions").U32(6);
+  a.U32(2).U32(3).Ref("vertices").Ref("triangles");
+  a.U32(1).Ref("buttonRecords").U32(1).Ref("buttonActions").U32(6);
   // Vertices without triangles: the vertex offset points nowhere and must not be followed.
   a.Label("button2").U32(4).U32(kSig).U32(0).F32(0).F32(0).F32(1).F32(1);
   a.U32(0).U32(2).U32(0xDEAD0000).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
@@ -128,7 +132,8 @@ MovieFiles KitchenMovie() {
   a.Label("image1").U32(7).U32(kSig).U32(3);
   a.Label("image2").U32(7).U32(kSig).U32(8);
   a.Label("morph").U32(8).U32(kSig).U32(2).U32(13);
-  a.Label("text").U32(10).U32(kSig).F32(1).F32(2).F32(3).F32(4).F32(1).F32(0).F32(0).F32(1).F32(5).F32(6);
+  a.Label("text").U32(10).U32(kSig).F32(1).F32(2).F32(3).F32(4);
+  a.F32(1).F32(0).F32(0).F32(1).F32(5).F32(6);
   a.U32(2).Ref("textRecords");
   a.Label("kind6").U32(6).U32(kSig);
   a.Label("kind12").U32(12).U32(kSig);
@@ -144,9 +149,14 @@ MovieFiles KitchenMovie() {
 
   // Item pointer arrays.
   a.Label("frame0Items");
-  for (const char* item : {"action", "label", "place1", "place2", "remove", "background", "init", "kind7"}) a.Ref(item);
+  for (const char* item :
+       {"action", "label", "place1", "place2", "remove", "background", "init", "kind7"}) {
+    a.Ref(item);
+  }
   a.Label("spriteItems");
-  for (const char* item : {"sAction", "sLabel", "sPlace", "sRemove", "sBackground", "sInit"}) a.Ref(item);
+  for (const char* item : {"sAction", "sLabel", "sPlace", "sRemove", "sBackground", "sInit"}) {
+    a.Ref(item);
+  }
 
   // Frame-item records.
   a.Label("action").U32(1).Ref("blockA");
@@ -171,9 +181,11 @@ MovieFiles KitchenMovie() {
   a.F32(0.5f).F32(0.25f).F32(1).F32(1).F32(1).F32(2).F32(3).F32(4);
   a.Label("buttonActions").U32(0x10).Ref("blockC");
   a.Label("textRecords");
-  a.U32(5).F32(1).F32(0).F32(0).F32(1).F32(0.5f).F32(0).F32(0).F32(0).F32(1).F32(2).F32(12).U32(2).Ref("glyphs");
+  a.U32(5).F32(1).F32(0).F32(0).F32(1).F32(0.5f).F32(0).F32(0).F32(0);
+  a.F32(1).F32(2).F32(12).U32(2).Ref("glyphs");
   // A record without glyphs: its glyph offset is not followed.
-  a.U32(6).F32(0).F32(1).F32(0).F32(1).F32(0).F32(0).F32(0).F32(0).F32(-1).F32(-2).F32(8).U32(0).U32(0xFFFFFFF0);
+  a.U32(6).F32(0).F32(1).F32(0).F32(1).F32(0).F32(0).F32(0).F32(0);
+  a.F32(-1).F32(-2).F32(8).U32(0).U32(0xFFFFFFF0);
 
   // Payload: labels, names, clip heads, glyphs and the action blocks.
   a.Label("labelText").Text("start \"here\"");
@@ -203,12 +215,16 @@ MovieFiles KitchenMovie() {
                                                   {1, 0, "_root"},
                                                   {7, 0x20, ""}});
   files.dat =
-      "; Created by hand\r\n3=0 0 165 165\r\n8->2\n3->1\r junk\n 3 = 1 2 3 4\r\n\n\n-5->2\n3=5 6 7 8 trailing\n";
-  files.geometry = "c\r\ns tc:255:255:255:255:5:1:0:0:1:0:1\r\nt 0:768:0:0:1024:0\r\n\r\nt 1024:0:1024:768:0:768\n";
+      "; Created by hand\r\n3=0 0 165 165\r\n8->2\n3->1\r junk\n 3 = 1 2 3 4\r\n\n\n-5->2\n"
+      "3=5 6 7 8 trailing\n";
+  files.geometry =
+      "c\r\ns tc:255:255:255:255:5:1:0:0:1:0:1\r\nt 0:768:0:0:1024:0\r\n\r\n"
+      "t 1024:0:1024:768:0:768\n";
   return files;
 }
 
-void WriteMovieFiles(const MovieFiles& files, const std::filesystem::path& folder, const std::string& name) {
+void WriteMovieFiles(const MovieFiles& files, const std::filesystem::path& folder,
+                     const std::string& name) {
   WriteFile(folder / (name + ".qel"), files.qel);
   WriteFile(folder / (name + ".const"), files.constants);
   WriteFile(folder / (name + ".dat"), files.dat);

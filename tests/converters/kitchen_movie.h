@@ -20,7 +20,8 @@ struct MovieFiles {
 MovieFiles KitchenMovie();
 
 // Writes base.qel, base.const, base.dat and base_geometry/5.ru.
-void WriteMovieFiles(const MovieFiles& files, const std::filesystem::path& folder, const std::string& name);
+void WriteMovieFiles(const MovieFiles& files, const std::filesystem::path& folder,
+                     const std::string& name);
 
 // The constant file: a header, movieOffset, and items of {type, value or text}.
 struct ConstEntry {

@@ -41,7 +41,8 @@ class Malformed : public ::testing::Test {
     try {
       const qelreader::QelConstData table = qelreader::LoadConstTable(constView);
       if (print) {
-        const qelprint::DumpInput input{qelView, constView, table, images_, folder_.Base("kitchen")};
+        const qelprint::DumpInput input{qelView, constView, table, images_,
+                                        folder_.Base("kitchen")};
         qelprint::MovieDump dump(input, out);
         qelreader::WalkMovie(qelView, table.movieOffset, dump);
       } else {
@@ -79,14 +80,16 @@ TEST_F(Malformed, EveryTruncationOfEitherFile) {
     }
   }
   for (std::size_t size = 0; size < files_.constants.size(); ++size) {
-    const std::vector<uint8_t> cut(files_.constants.begin(), files_.constants.begin() + std::ptrdiff_t(size));
+    const std::vector<uint8_t> cut(files_.constants.begin(),
+                                   files_.constants.begin() + std::ptrdiff_t(size));
     Read(files_.qel, cut);
   }
 }
 
 TEST_F(Malformed, CorruptedWordsAtEveryPosition) {
   const uint32_t size = uint32_t(files_.qel.size());
-  const uint32_t values[] = {0, 1, 0xFFFFFFFF, 0x7FFFFFFF, 0x40000000, 0x20000000, size, size - 1, size - 4};
+  const uint32_t values[] = {0,          1,    0xFFFFFFFF, 0x7FFFFFFF, 0x40000000,
+                             0x20000000, size, size - 1,   size - 4};
   for (std::size_t at = 0; at + 4 <= files_.qel.size(); at += 4) {
     for (uint32_t value : values) {
       std::vector<uint8_t> damaged = files_.qel;

@@ -47,7 +47,9 @@ class QelAssembler {
     return *this;
   }
   // A stored text: its characters and zero bytes to (length & ~3) + 4.
-  QelAssembler& Text(std::string_view s) { return Raw(s).Zeros(((s.size() & ~std::size_t(3)) + 4) - s.size()); }
+  QelAssembler& Text(std::string_view s) {
+    return Raw(s).Zeros(((s.size() & ~std::size_t(3)) + 4) - s.size());
+  }
 
   uint32_t Offset(const std::string& name) const {
     auto it = labels_.find(name);

@@ -17,13 +17,20 @@ TEST(AttributeReaders, Unsigned) {
     const char* text;
     uint32_t value;
   } cases[] = {
-      {"", 0},           {"0", 0},
-      {"  12", 12},      {"+7", 7},
-      {"-1", 0xFFFFFFFF}, {"-16777216", 0xFF000000},
-      {"4294967295", 4294967295u}, {"4294967296", 4294967295u},
-      {"99999999999999999999", 4294967295u}, {"-4294967296", 4294967295u},
-      {"12abc", 12},     {"abc", 0},
-      {"0x10", 0},       {"- 5", 0},
+      {"", 0},
+      {"0", 0},
+      {"  12", 12},
+      {"+7", 7},
+      {"-1", 0xFFFFFFFF},
+      {"-16777216", 0xFF000000},
+      {"4294967295", 4294967295u},
+      {"4294967296", 4294967295u},
+      {"99999999999999999999", 4294967295u},
+      {"-4294967296", 4294967295u},
+      {"12abc", 12},
+      {"abc", 0},
+      {"0x10", 0},
+      {"- 5", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(qelbuild::ParseUnsigned(c.text), c.value) << c.text;
 }
@@ -40,9 +47,19 @@ TEST(AttributeReaders, Float) {
     const char* text;
     float value;
   } cases[] = {
-      {"1.5", 1.5f},  {"-0.500000", -0.5f}, {" 2", 2.0f},  {"1e3", 1000.0f}, {".5", 0.5f},
-      {"5.", 5.0f},   {"abc", 0.0f},        {"0x1p3", 0.0f}, {"inf", 0.0f},  {"nan", 0.0f},
-      {"0.100000", 0.1f}, {"1e", 1.0f},     {"+3.25e-1", 0.325f},
+      {"1.5", 1.5f},
+      {"-0.500000", -0.5f},
+      {" 2", 2.0f},
+      {"1e3", 1000.0f},
+      {".5", 0.5f},
+      {"5.", 5.0f},
+      {"abc", 0.0f},
+      {"0x1p3", 0.0f},
+      {"inf", 0.0f},
+      {"nan", 0.0f},
+      {"0.100000", 0.1f},
+      {"1e", 1.0f},
+      {"+3.25e-1", 0.325f},
       {"340282346638528859811704183484516925440.000000", 3.4028234663852886e38f},
   };
   for (const auto& c : cases) EXPECT_EQ(qelbuild::ParseFloat(c.text), c.value) << c.text;
@@ -65,7 +82,8 @@ TEST(DescriptionDocument, NormalizesLineEndsAndDropsTheByteOrderMark) {
 std::unique_ptr<Movie> Load(const std::string& xml) {
   TiXmlDocument document;
   std::string why;
-  if (!qelbuild::ParseDescription(qelbuild::NormalizedText(xml), document, why)) throw std::runtime_error(why);
+  if (!qelbuild::ParseDescription(qelbuild::NormalizedText(xml), document, why))
+    throw std::runtime_error(why);
   return qelbuild::LoadMovieXml(document);
 }
 
@@ -91,11 +109,13 @@ TEST(LoadMovieXml, NumbersCharactersByPosition) {
 TEST(LoadMovieXml, FieldsAsTheDescriptionGivesThem) {
   std::unique_ptr<Movie> movie = Load(
       "<qeldata><movieclip><i><import name='n' movie='m' character='2'/></i><e/>"
-      "<f><frame><placeobject red='1' green='256' blue='0' alpha='255'><PONAME name='x'/></placeobject>"
+      "<f><frame><placeobject red='1' green='256' blue='0' alpha='255'><PONAME "
+      "name='x'/></placeobject>"
       "<FrameLabel label='l' frame='3'/></frame></f></movieclip>"
       "<edittext><ettext text='a&#10;b'/></edittext>"
       "<button><triangles><triangle v1='70000'/></triangles></button>"
-      "<font name='f'><glyphs><glyph id='1'/><glyph id='2'/><glyph id='3'/></glyphs></font></qeldata>");
+      "<font name='f'><glyphs><glyph id='1'/><glyph id='2'/><glyph "
+      "id='3'/></glyphs></font></qeldata>");
   ASSERT_EQ(movie->importCount, 1u);
   EXPECT_EQ(movie->imports[0]->name, "n");
   EXPECT_EQ(movie->imports[0]->movie, "m");
@@ -116,12 +136,15 @@ TEST(LoadMovieXml, ActionListsEndWithTheEndAction) {
       "<qeldata><movieclip><i/><e/><f><frame>"
       "<action/>"
       "<action><BYTE action='181' val='300'/></action>"
-      "<action><constantpool><constant val='4'/></constantpool><constantpool><c val='5'/></constantpool>"
+      "<action><constantpool><constant val='4'/></constantpool><constantpool><c "
+      "val='5'/></constantpool>"
       "<try w1='1' w2='2' w3='3' w4='4' w5='-1'/><noarg action='0'/></action>"
       "</frame></f></movieclip></qeldata>");
   const Frame& frame = *movie->frames[0];
   ASSERT_EQ(frame.itemCount, 3u);
-  const auto block = [&](int i) { return dynamic_cast<const ActionItem&>(*frame.items[i]).actions.bytes; };
+  const auto block = [&](int i) {
+    return dynamic_cast<const ActionItem&>(*frame.items[i]).actions.bytes;
+  };
   EXPECT_EQ(block(0), (std::vector<uint8_t>{0x00}));
   EXPECT_EQ(block(1), (std::vector<uint8_t>{0xB5, 44, 0x00}));
   const ActionBytes& pools = dynamic_cast<const ActionItem&>(*frame.items[2]).actions;
@@ -147,8 +170,10 @@ TEST(LoadMovieXml, RefusesWhatItCannotBuild) {
       "<qeldata><font/></qeldata>",
       "<qeldata><movieclip><i><import name='n'/></i></movieclip></qeldata>",
       "<qeldata><movieclip><i/><e/><f><frame><framelabel/></frame></f></movieclip></qeldata>",
-      "<qeldata><button><buttonactions><a><string action='139'/></a></buttonactions></button></qeldata>",
-      "<qeldata><sprite><f><frame><action><definefunction name='f'><argument/></definefunction></action>"
+      "<qeldata><button><buttonactions><a><string "
+      "action='139'/></a></buttonactions></button></qeldata>",
+      "<qeldata><sprite><f><frame><action><definefunction "
+      "name='f'><argument/></definefunction></action>"
       "</frame></f></sprite></qeldata>",
   };
   for (const char* xml : cases) EXPECT_THROW(Load(xml), qelbuild::DescriptionError) << xml;
@@ -160,18 +185,21 @@ TEST(LoadMovieXml, RefusesWhatItCannotBuild) {
 TEST(Qelbuild, SmallestMoviesByteForByte) {
   TempFolder folder;
   const std::string base = folder.Base("m");
-  WriteFile(base + ".xml", std::string_view("<?xml version=\"1.0\"?>\r\n<qeldata>\r\n\t<movieclip>\r\n"
-                                            "\t\t<imports>\r\n\t\t</imports>\r\n\t\t<exports>\r\n"
-                                            "\t\t</exports>\r\n\t</movieclip>\r\n\t\r\n</qeldata>\r\n"));
+  WriteFile(base + ".xml",
+            std::string_view("<?xml version=\"1.0\"?>\r\n<qeldata>\r\n\t<movieclip>\r\n"
+                             "\t\t<imports>\r\n\t\t</imports>\r\n\t\t<exports>\r\n"
+                             "\t\t</exports>\r\n\t</movieclip>\r\n\t\r\n</qeldata>\r\n"));
   ASSERT_EQ(RunTool("qelbuild", base).exitCode, 0);
   std::string expected("Qel Data:74\x1A\0\0\0\0", 16);
   const uint32_t words[] = {20, 9, 0x09876543, 0, 0, 0, 1, 16, 1024, 768, 33, 0, 16, 0, 16, 0};
-  for (uint32_t w : words) expected += std::string{char(w), char(w >> 8), char(w >> 16), char(w >> 24)};
+  for (uint32_t w : words)
+    expected += std::string{char(w), char(w >> 8), char(w >> 16), char(w >> 24)};
   EXPECT_EQ(ReadFile(base + ".qel"), expected);
 
-  WriteFile(base + ".xml", std::string_view("<qeldata><movieclip><imports/><exports/><frames><frame>"
-                                            "<action><noarg action=\"0\" /></action>"
-                                            "</frame></frames></movieclip></qeldata>"));
+  WriteFile(base + ".xml",
+            std::string_view("<qeldata><movieclip><imports/><exports/><frames><frame>"
+                             "<action><noarg action=\"0\" /></action>"
+                             "</frame></frames></movieclip></qeldata>"));
   ASSERT_EQ(RunTool("qelbuild", base).exitCode, 0);
   const std::string withFrame = ReadFile(base + ".qel");
   ASSERT_EQ(withFrame.size(), 108u);
@@ -194,9 +222,9 @@ TEST(Qelbuild, FailureLeavesTheMovieAsItWas) {
   const std::string base = folder.Base("m");
   WriteFile(base + ".qel", std::string_view("previous movie"));
   const char* cases[] = {
-      "<qeldata><shape></qeldata>",         // not well-formed
-      "",                                   // no root
-      "<qeldata><font/></qeldata>",         // a font without its name
+      "<qeldata><shape></qeldata>",  // not well-formed
+      "",                            // no root
+      "<qeldata><font/></qeldata>",  // a font without its name
   };
   for (const char* xml : cases) {
     WriteFile(base + ".xml", std::string_view(xml));
@@ -212,8 +240,9 @@ TEST(Qelbuild, EightBitTextsPassThrough) {
   TempFolder folder;
   const std::string base = folder.Base("m");
   // Latin-1 bytes under a declaration that says UTF-8.
-  WriteFile(base + ".xml", std::string_view("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                                            "<qeldata><font name=\"caf\xE9 \xC2\" /></qeldata>\r\n"));
+  WriteFile(base + ".xml",
+            std::string_view("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                             "<qeldata><font name=\"caf\xE9 \xC2\" /></qeldata>\r\n"));
   ASSERT_EQ(RunTool("qelbuild", base).exitCode, 0);
   EXPECT_NE(ReadFile(base + ".qel").find(std::string("caf\xE9 \xC2\0", 7)), std::string::npos);
 }

@@ -17,7 +17,8 @@ action_type Op(uint32_t opcode) { return static_cast<action_type>(opcode); }
 
 class Generator {
  public:
-  explicit Generator(const RandomMovieOptions& options) : options_(options), random_(options.seed) {}
+  explicit Generator(const RandomMovieOptions& options)
+      : options_(options), random_(options.seed) {}
 
   std::unique_ptr<Movie> Movie_() {
     auto movie = std::make_unique<Movie>();
@@ -55,9 +56,12 @@ class Generator {
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   uint32_t Word() {
     switch (Below(4)) {
-      case 0: return uint32_t(Below(10));
-      case 1: return 0xFFFFFFFFu - uint32_t(Below(3));
-      default: return uint32_t(random_());
+      case 0:
+        return uint32_t(Below(10));
+      case 1:
+        return 0xFFFFFFFFu - uint32_t(Below(3));
+      default:
+        return uint32_t(random_());
     }
   }
 
@@ -102,19 +106,36 @@ class Generator {
   }
 
   void Action(ActionBytes& actions) {
-    static constexpr uint8_t kNone[] = {0x06, 0x07, 0x0A, 0x17, 0x1C, 0x4E, 0x52, 0x59, 0x70, 0x9A, 0xC4, 0xFF};
+    static constexpr uint8_t kNone[] = {0x06, 0x07, 0x0A, 0x17, 0x1C, 0x4E,
+                                        0x52, 0x59, 0x70, 0x9A, 0xC4, 0xFF};
     static constexpr uint8_t kAligned[] = {0x81, 0x87, 0x94, 0x99, 0x9D, 0x9F, 0xB8};
     static constexpr uint8_t kText[] = {0x8B, 0x8C, 0xA1, 0xA4, 0xA5, 0xA6, 0xA7};
     static constexpr uint8_t kByte[] = {0xA2, 0xAE, 0xAF, 0xB0, 0xB1, 0xB2, 0xB3, 0xB5, 0xB9};
     switch (Below(12)) {
-      case 0: AddAction(Op(kNone[Below(std::size(kNone))]), &actions); break;
-      case 1: AddIntAction(Op(kAligned[Below(std::size(kAligned))]), &actions, int(Word())); break;
-      case 2: AddURLAction(action_type::ActionGetURL, &actions, Text().c_str(), Text().c_str()); break;
-      case 3: AddStringAction(Op(kText[Below(std::size(kText))]), &actions, Text().c_str()); break;
-      case 4: AddByteAction(Op(kByte[Below(std::size(kByte))]), &actions, uint8_t(Word())); break;
-      case 5: AddShortAction(Op(Below(2) ? 0xA3 : 0xB6), &actions, uint16_t(Word())); break;
-      case 6: AddFloatAction(action_type::ZelPushFloat, &actions, Float()); break;
-      case 7: AddLongAction(action_type::ZelPushLong, &actions, Word()); break;
+      case 0:
+        AddAction(Op(kNone[Below(std::size(kNone))]), &actions);
+        break;
+      case 1:
+        AddIntAction(Op(kAligned[Below(std::size(kAligned))]), &actions, int(Word()));
+        break;
+      case 2:
+        AddURLAction(action_type::ActionGetURL, &actions, Text().c_str(), Text().c_str());
+        break;
+      case 3:
+        AddStringAction(Op(kText[Below(std::size(kText))]), &actions, Text().c_str());
+        break;
+      case 4:
+        AddByteAction(Op(kByte[Below(std::size(kByte))]), &actions, uint8_t(Word()));
+        break;
+      case 5:
+        AddShortAction(Op(Below(2) ? 0xA3 : 0xB6), &actions, uint16_t(Word()));
+        break;
+      case 6:
+        AddFloatAction(action_type::ZelPushFloat, &actions, Float());
+        break;
+      case 7:
+        AddLongAction(action_type::ZelPushLong, &actions, Word());
+        break;
       case 8: {
         auto push = std::make_unique<ActionPushData>();
         for (int i = Below(5); i > 0; --i) {
@@ -136,7 +157,8 @@ class Generator {
         ActionDefineFunction* record = function.get();
         actions.defineFunctions.push_back(std::move(function));
         ++actions.defineFunctionCount;
-        AddDefineFunctionAction(action_type::ActionDefineFunction, &actions, record, Word(), Text().c_str());
+        AddDefineFunctionAction(action_type::ActionDefineFunction, &actions, record, Word(),
+                                Text().c_str());
         break;
       }
       case 10: {
@@ -151,8 +173,8 @@ class Generator {
         ActionDefineFunction2* record = function.get();
         actions.defineFunctions2.push_back(std::move(function));
         ++actions.defineFunction2Count;
-        AddDefineFunction2Action(action_type::ActionDefineFunction2, &actions, record, Word(), Word(),
-                                 Text().c_str());
+        AddDefineFunction2Action(action_type::ActionDefineFunction2, &actions, record, Word(),
+                                 Word(), Text().c_str());
         break;
       }
       default: {
@@ -160,7 +182,8 @@ class Generator {
         AddIntAction(action_type::ActionTry, &actions, int(Word()));
         for (int w = 0; w < 4; ++w) {
           const uint32_t word = Word();
-          for (int shift = 0; shift < 32; shift += 8) AddAction(Op(uint8_t(word >> shift)), &actions);
+          for (int shift = 0; shift < 32; shift += 8)
+            AddAction(Op(uint8_t(word >> shift)), &actions);
         }
         break;
       }
@@ -176,7 +199,8 @@ class Generator {
 
   std::unique_ptr<FrameItem> Item() {
     switch (Below(6)) {
-      case 0: return NewActionItem(FrameItemKind::ActionItem);
+      case 0:
+        return NewActionItem(FrameItemKind::ActionItem);
       case 1: {
         auto label = std::make_unique<FrameLabel>();
         label->kind = FrameItemKind::FrameLabel;
@@ -310,7 +334,8 @@ class Generator {
         }
         return font;
       }
-      case 3: return Button();
+      case 3:
+        return Button();
       case 4: {
         auto sprite = New<Sprite>(CharacterKind::Sprite);
         sprite->reserved = options_.canonical ? 0 : Word();
@@ -328,8 +353,10 @@ class Generator {
         morph->end = Word();
         return morph;
       }
-      case 7: return StaticText_();
-      default: return nullptr;  // an empty slot
+      case 7:
+        return StaticText_();
+      default:
+        return nullptr;  // an empty slot
     }
   }
 
@@ -391,8 +418,9 @@ class Generator {
     for (int i = Below(3); i > 0; --i) {
       auto record = std::make_unique<TextRecord>();
       record->font = Word();
-      for (float* f : {&record->red, &record->green, &record->blue, &record->alpha, &record->u1, &record->u2,
-                       &record->u3, &record->u4, &record->tx, &record->ty, &record->height}) {
+      for (float* f :
+           {&record->red, &record->green, &record->blue, &record->alpha, &record->u1, &record->u2,
+            &record->u3, &record->u4, &record->tx, &record->ty, &record->height}) {
         *f = Float();
       }
       for (int g = Below(4); g > 0; --g) {
@@ -441,7 +469,9 @@ void HundredActions(ActionBytes& actions) {
 
 }  // namespace
 
-std::unique_ptr<Movie> RandomMovie(const RandomMovieOptions& options) { return Generator(options).Movie_(); }
+std::unique_ptr<Movie> RandomMovie(const RandomMovieOptions& options) {
+  return Generator(options).Movie_();
+}
 
 std::unique_ptr<Movie> LargeMovie(uint32_t actionCount) {
   auto movie = std::make_unique<Movie>();
@@ -485,7 +515,8 @@ std::unique_ptr<Movie> LargeMovie(uint32_t actionCount) {
 
 uint32_t MovieRecordOffset(const Movie& movie) {
   uint32_t offset = 16;
-  for (const auto& import : movie.imports) offset += 16 + Stored(import->movie) + Stored(import->name);
+  for (const auto& import : movie.imports)
+    offset += 16 + Stored(import->movie) + Stored(import->name);
   for (const auto& e : movie.exports) offset += 8 + Stored(e->name);
   return offset + 4 * movie.characterCount;
 }

@@ -2,11 +2,11 @@
 #ifndef CONVERTERS_RANDOM_MOVIE_H
 #define CONVERTERS_RANDOM_MOVIE_H
 
+#include <orvkit/orvkit.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include <orvkit/orvkit.h>
 
 namespace converters_test {
 

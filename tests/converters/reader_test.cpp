@@ -36,9 +36,11 @@ const StepCase kSteps[] = {
     {"short", {0xB6, 0x34, 0x12, 0x00}, 0, ActionForm::Short, 3},
     {"float", {0xB4, 0, 0, 0x80, 0x3F, 0x00}, 0, ActionForm::Float, 5},
     {"long at 1", {0xEE, 0xB7, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 1, ActionForm::Long, 6},
-    {"five words", {0x8F, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 0x00},
-     0, ActionForm::FiveWords, 24},
-    {"pool, empty table", {0x88, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00}, 0, ActionForm::ConstantPool, 12},
+    {"five words",
+     {0x8F, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 0x00}, 0,
+     ActionForm::FiveWords, 24},
+    {"pool, empty table", {0x88, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00}, 0,
+     ActionForm::ConstantPool, 12},
 };
 
 TEST(ActionCursor, StepsOverEachFormByItsOperands) {
@@ -81,7 +83,8 @@ TEST(ActionCursor, FunctionParametersOfBothForms) {
   a.U8(0x9B).Zeros(3).Ref("f").U32(2).Ref("names").U32(9).U32(0x98765432).U32(0x12345678);
   a.U8(0x8E).Zeros(3).Ref("g").U32(1).U32(0x29).Ref("regs").U32(3).U32(0x98765432).U32(0x12345678);
   a.U8(0x00).Zeros(3);
-  a.Label("f").Text("f").Label("names").Ref("a").Ref("b").Label("a").Text("a").Label("b").Text("bb");
+  a.Label("f").Text("f").Label("names").Ref("a").Ref("b");
+  a.Label("a").Text("a").Label("b").Text("bb");
   a.Label("g").Text("g").Label("regs").U32(4).Ref("r").Label("r").Text("this");
   const std::vector<uint8_t> bytes = a.Bytes();
   const QelView view(bytes.data(), bytes.size(), "block");

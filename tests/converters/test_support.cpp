@@ -28,7 +28,8 @@ int System(const std::string& command) {
 
 TempFolder::TempFolder() {
   std::random_device seed;
-  path_ = fs::temp_directory_path() / ("orvkit-converters-" + std::to_string(seed()) + std::to_string(seed()));
+  path_ = fs::temp_directory_path() /
+          ("orvkit-converters-" + std::to_string(seed()) + std::to_string(seed()));
   fs::create_directories(path_);
 }
 
@@ -58,8 +59,9 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
 RunResult RunTool(const std::string& tool, const std::string& argument) {
   const fs::path program = fs::path(ORVKIT_TOOL_DIR) / (tool + ORVKIT_EXE_SUFFIX);
   static int run = 0;
-  const fs::path out = fs::temp_directory_path() / ("orvkit-run-" + std::to_string(++run) + "-" +
-                                                    std::to_string(std::random_device()()) + ".out");
+  const fs::path out =
+      fs::temp_directory_path() / ("orvkit-run-" + std::to_string(++run) + "-" +
+                                   std::to_string(std::random_device()()) + ".out");
   const int code = System(Quoted(program.string()) + " " + Quoted(argument) + " > " +
                           Quoted(out.string()) + " 2> " + Quoted(out.string() + ".err"));
   RunResult result{code, ReadFile(out)};
@@ -69,9 +71,7 @@ RunResult RunTool(const std::string& tool, const std::string& argument) {
   return result;
 }
 
-std::string Golden(const std::string& name) {
-  return ReadFile(fs::path(ORVKIT_GOLDEN_DIR) / name);
-}
+std::string Golden(const std::string& name) { return ReadFile(fs::path(ORVKIT_GOLDEN_DIR) / name); }
 
 bool XmllintAvailable() {
 #ifdef _WIN32
@@ -81,6 +81,8 @@ bool XmllintAvailable() {
 #endif
 }
 
-bool WellFormed(const fs::path& path) { return System("xmllint --noout " + Quoted(path.string())) == 0; }
+bool WellFormed(const fs::path& path) {
+  return System("xmllint --noout " + Quoted(path.string())) == 0;
+}
 
 }  // namespace converters_test

@@ -25,7 +25,8 @@ void EncodeTry(const TiXmlElement& element, ActionBytes& actions) {
 }
 
 // Encodes one element; returns its opcode.
-uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form, ActionBytes& actions) {
+uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form,
+                      ActionBytes& actions) {
   using qelreader::ActionForm;
   const uint32_t action = AttributeUnsigned(element, "action");
   switch (form) {
@@ -47,7 +48,8 @@ uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form, A
         ++actions.constantCount;
       }
       // The count is the block's whole table: a block has one constant table.
-      AddConstantPoolAction(Opcode(qelreader::kActionConstantPool), &actions, actions.constantCount);
+      AddConstantPoolAction(Opcode(qelreader::kActionConstantPool), &actions,
+                            actions.constantCount);
       return qelreader::kActionConstantPool;
     case ActionForm::PushTable: {
       auto push = std::make_unique<ActionPushData>();
@@ -75,8 +77,8 @@ uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form, A
       actions.defineFunctions2.push_back(std::move(function));
       ++actions.defineFunction2Count;
       AddDefineFunction2Action(Opcode(qelreader::kActionDefineFunction2), &actions, record,
-                               AttributeUnsigned(element, "flags"), AttributeUnsigned(element, "size"),
-                               name.c_str());
+                               AttributeUnsigned(element, "flags"),
+                               AttributeUnsigned(element, "size"), name.c_str());
       return qelreader::kActionDefineFunction2;
     }
     case ActionForm::Function: {
@@ -102,10 +104,12 @@ uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form, A
       EncodeTry(element, actions);
       return qelreader::kActionTry;
     case ActionForm::Byte:
-      AddByteAction(Opcode(action), &actions, static_cast<unsigned char>(AttributeUnsigned(element, "val")));
+      AddByteAction(Opcode(action), &actions,
+                    static_cast<unsigned char>(AttributeUnsigned(element, "val")));
       return action;
     case ActionForm::Short:
-      AddShortAction(Opcode(action), &actions, static_cast<unsigned short>(AttributeUnsigned(element, "val")));
+      AddShortAction(Opcode(action), &actions,
+                     static_cast<unsigned short>(AttributeUnsigned(element, "val")));
       return action;
     case ActionForm::Float:
       AddFloatAction(Opcode(action), &actions, AttributeFloat(element, "val"));
@@ -121,7 +125,8 @@ uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form, A
 
 void EncodeActionElements(const TiXmlElement& element, ActionBytes& actions) {
   bool ended = false;
-  for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+  for (const TiXmlElement* child = element.FirstChildElement(); child;
+       child = child->NextSiblingElement()) {
     qelreader::ActionForm form;
     if (!qelreader::FormOfElement(child->ValueStr(), form)) continue;
     ended = (EncodeAction(*child, form, actions) & 0xFF) == qelreader::kActionEnd;

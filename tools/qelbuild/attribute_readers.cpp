@@ -1,9 +1,10 @@
 #include "attribute_readers.h"
 
-#include <charconv>
-#include <cfloat>
-#include <cmath>
 #include <tinyxml.h>
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
 
 namespace qelbuild {
 namespace {
@@ -35,7 +36,8 @@ int32_t ParseInteger(std::string_view text) {
   std::size_t at = 0;
   const bool negative = ReadSign(text, at);
   uint32_t magnitude = 0;
-  for (; at < text.size() && IsDigit(text[at]); ++at) magnitude = magnitude * 10 + uint32_t(text[at] - '0');
+  for (; at < text.size() && IsDigit(text[at]); ++at)
+    magnitude = magnitude * 10 + uint32_t(text[at] - '0');
   return int32_t(negative ? 0u - magnitude : magnitude);
 }
 

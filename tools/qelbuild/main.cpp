@@ -1,13 +1,13 @@
 // qelbuild: compiles an XML movie description (.xml) into a Qel movie (.qel).
+#include <orvkit/orvkit.h>
+#include <tinyxml.h>
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
-
-#include <orvkit/orvkit.h>
-#include <tinyxml.h>
 
 #include "attribute_readers.h"
 #include "description_document.h"
@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     {
       std::string text;
       {
-        const std::optional<qelreader::WholeFile> xmlFile = qelreader::LoadWholeFile(xmlName, false);
+        const std::optional<qelreader::WholeFile> xmlFile =
+            qelreader::LoadWholeFile(xmlName, false);
         if (!xmlFile) return Fail(xmlName + ": cannot be opened");
         text = qelbuild::NormalizedText(
             std::string_view(reinterpret_cast<const char*>(xmlFile->data()), xmlFile->size()));

@@ -27,7 +27,8 @@ const TiXmlElement* NthChildElement(const TiXmlElement& parent, int n) {
 uint32_t PackedColor(const TiXmlElement& element) {
   return uint32_t(AttributeInteger(element, "red")) << 24 |
          uint32_t(AttributeInteger(element, "green")) << 16 |
-         uint32_t(AttributeInteger(element, "blue")) << 8 | uint32_t(AttributeInteger(element, "alpha"));
+         uint32_t(AttributeInteger(element, "blue")) << 8 |
+         uint32_t(AttributeInteger(element, "alpha"));
 }
 
 template <typename Record>
@@ -79,7 +80,8 @@ std::unique_ptr<FrameItem> ReadPlaceObject(const TiXmlElement& e) {
   place->ratio = AttributeFloat(e, "ratio");
   place->clipdepth = AttributeUnsigned(e, "clipdepth");
   place->unknown = AttributeUnsigned(e, "unknown");
-  if (const TiXmlElement* poname = e.FirstChildElement("poname")) place->name = AttributeText(*poname, "name");
+  if (const TiXmlElement* poname = e.FirstChildElement("poname"))
+    place->name = AttributeText(*poname, "name");
   if (const TiXmlElement* clips = e.FirstChildElement("clipactions")) {
     place->clipActionList = std::make_unique<ClipActionList>();
     for (const TiXmlElement* c = clips->FirstChildElement(); c; c = c->NextSiblingElement()) {
@@ -167,7 +169,8 @@ void ReadMovieClip(const TiXmlElement& clip, Movie& movie) {
   // A later "movieclip" replaces the frames of an earlier one rather than mixing with them.
   movie.frames.clear();
   movie.frameCount = 0;
-  if (const TiXmlElement* frames = NthChildElement(clip, 2)) ReadFrames(*frames, movie.frameCount, movie.frames);
+  if (const TiXmlElement* frames = NthChildElement(clip, 2))
+    ReadFrames(*frames, movie.frameCount, movie.frames);
 }
 
 std::unique_ptr<Character> ReadEditText(const TiXmlElement& e) {
@@ -189,7 +192,8 @@ std::unique_ptr<Character> ReadEditText(const TiXmlElement& e) {
       }
     }
   }
-  if (const TiXmlElement* variable = e.FirstChildElement("etvar")) edit->variable = AttributeText(*variable, "variable");
+  if (const TiXmlElement* variable = e.FirstChildElement("etvar"))
+    edit->variable = AttributeText(*variable, "variable");
   return edit;
 }
 
@@ -254,7 +258,8 @@ std::unique_ptr<Character> ReadButton(const TiXmlElement& e) {
 
 std::unique_ptr<Character> ReadSprite(const TiXmlElement& e) {
   auto sprite = NewCharacter<Sprite>(CharacterKind::Sprite);
-  if (const TiXmlElement* frames = e.FirstChildElement()) ReadFrames(*frames, sprite->frameCount, sprite->frames);
+  if (const TiXmlElement* frames = e.FirstChildElement())
+    ReadFrames(*frames, sprite->frameCount, sprite->frames);
   return sprite;
 }
 

@@ -2,9 +2,9 @@
 #ifndef QELBUILD_MOVIE_XML_H
 #define QELBUILD_MOVIE_XML_H
 
-#include <memory>
-
 #include <orvkit/orvkit.h>
+
+#include <memory>
 
 class TiXmlDocument;
 class TiXmlElement;

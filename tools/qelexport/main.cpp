@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     return Fail(error.what());
   }
-  if (!qelreader::WriteFileReplacing(xmlName, out.Take())) return Fail(xmlName + ": cannot be written");
+  if (!qelreader::WriteFileReplacing(xmlName, out.Take()))
+    return Fail(xmlName + ": cannot be written");
   return 0;
 }

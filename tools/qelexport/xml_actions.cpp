@@ -26,11 +26,12 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix) {
       out_ << prefix << '<' << element << " action=\"" << opcode << "\" />\n";
       break;
     case ActionForm::AlignedNumber:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" pos=\"" << Dec(uint32_t(a.number)) << "\" />\n";
+      out_ << prefix << '<' << element << " action=\"" << opcode << "\" pos=\""
+           << Dec(uint32_t(a.number)) << "\" />\n";
       break;
     case ActionForm::AddressAndTarget:
-      out_ << prefix << '<' << element << " str1=\"" << Escaped{a.text} << "\" str2=\"" << Escaped{a.target}
-           << "\" />\n";
+      out_ << prefix << '<' << element << " str1=\"" << Escaped{a.text} << "\" str2=\""
+           << Escaped{a.target} << "\" />\n";
       break;
     case ActionForm::ConstantPool:
     case ActionForm::PushTable: {
@@ -44,11 +45,12 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix) {
       break;
     }
     case ActionForm::Text:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" str=\"" << Escaped{a.text} << "\" />\n";
+      out_ << prefix << '<' << element << " action=\"" << opcode << "\" str=\"" << Escaped{a.text}
+           << "\" />\n";
       break;
     case ActionForm::Function2:
-      out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" flags=\"" << Dec(a.flags)
-           << "\" size=\"" << Dec(a.size) << "\">\n";
+      out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" flags=\""
+           << Dec(a.flags) << "\" size=\"" << Dec(a.size) << "\">\n";
       for (uint32_t i = 0; i < a.count; ++i) {
         const qelreader::FunctionParam param = qelreader::Parameter(qel_, a, i);
         out_ << prefix << "\t<argument reg=\"" << Dec(param.reg) << "\" name=\""
@@ -57,8 +59,8 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix) {
       out_ << prefix << "</" << element << ">\n";
       break;
     case ActionForm::Function:
-      out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" size=\"" << Dec(a.size)
-           << "\">\n";
+      out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" size=\""
+           << Dec(a.size) << "\">\n";
       for (uint32_t i = 0; i < a.count; ++i) {
         out_ << prefix << "\t<argument name=\"" << Escaped{qelreader::Parameter(qel_, a, i).name}
              << "\" />\n";
@@ -67,21 +69,25 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix) {
       break;
     case ActionForm::FiveWords:
       // The Try action: its five words, read back by qelbuild into the same bytes.
-      out_ << prefix << '<' << element << " w1=\"" << Dec(a.words[0]) << "\" w2=\"" << Dec(a.words[1])
-           << "\" w3=\"" << Dec(a.words[2]) << "\" w4=\"" << Dec(a.words[3]) << "\" w5=\""
-           << Dec(a.words[4]) << "\" />\n";
+      out_ << prefix << '<' << element << " w1=\"" << Dec(a.words[0]) << "\" w2=\""
+           << Dec(a.words[1]) << "\" w3=\"" << Dec(a.words[2]) << "\" w4=\"" << Dec(a.words[3])
+           << "\" w5=\"" << Dec(a.words[4]) << "\" />\n";
       break;
     case ActionForm::Byte:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\"" << Unsigned(a.byte) << "\" />\n";
+      out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\"" << Unsigned(a.byte)
+           << "\" />\n";
       break;
     case ActionForm::Short:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\"" << Unsigned(a.shortValue) << "\" />\n";
+      out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
+           << Unsigned(a.shortValue) << "\" />\n";
       break;
     case ActionForm::Float:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\"" << Fixed(a.floatValue) << "\" />\n";
+      out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
+           << Fixed(a.floatValue) << "\" />\n";
       break;
     case ActionForm::Long:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\"" << Dec(uint32_t(a.number)) << "\" />\n";
+      out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
+           << Dec(uint32_t(a.number)) << "\" />\n";
       break;
   }
 }

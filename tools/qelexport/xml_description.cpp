@@ -21,10 +21,10 @@ struct FrameIndent {
   std::string_view initActions;  // the actions of an init action
 };
 
-constexpr FrameIndent kMovieFrames{"\t\t", "\t\t\t", "\t\t\t\t", "\t\t\t\t\t", "\t\t\t\t\t\t",
-                                   "\t\t\t\t", "\t\t\t\t\t"};
-constexpr FrameIndent kSpriteFrames{"\t", "\t\t", "\t\t\t", "\t\t\t\t", "\t\t\t\t\t",
-                                    "\t\t\t\t", "\t\t\t\t\t"};
+constexpr FrameIndent kMovieFrames{"\t\t",         "\t\t\t",   "\t\t\t\t",  "\t\t\t\t\t",
+                                   "\t\t\t\t\t\t", "\t\t\t\t", "\t\t\t\t\t"};
+constexpr FrameIndent kSpriteFrames{"\t",         "\t\t",     "\t\t\t",    "\t\t\t\t",
+                                    "\t\t\t\t\t", "\t\t\t\t", "\t\t\t\t\t"};
 
 const FrameIndent& IndentOf(FrameOwner owner) {
   return owner == FrameOwner::Movie ? kMovieFrames : kSpriteFrames;
@@ -32,9 +32,9 @@ const FrameIndent& IndentOf(FrameOwner owner) {
 
 // A packed colour as four attributes, red from the top byte down to alpha.
 std::string SplitColor(uint32_t color) {
-  return "red=\"" + std::to_string(color >> 24) + "\" green=\"" + std::to_string(color >> 16 & 0xFF) +
-         "\" blue=\"" + std::to_string(color >> 8 & 0xFF) + "\" alpha=\"" +
-         std::to_string(color & 0xFF) + "\"";
+  return "red=\"" + std::to_string(color >> 24) + "\" green=\"" +
+         std::to_string(color >> 16 & 0xFF) + "\" blue=\"" + std::to_string(color >> 8 & 0xFF) +
+         "\" alpha=\"" + std::to_string(color & 0xFF) + "\"";
 }
 
 std::string BoundsAttributes(const qelreader::Bounds& b) {
@@ -55,10 +55,18 @@ qelreader::TextOut& operator<<(qelreader::TextOut& out, Escaped escaped) {
   for (std::size_t special; (special = text.find_first_of("&<>\"")) != std::string_view::npos;) {
     out << text.substr(0, special);
     switch (text[special]) {
-      case '&': out << "&amp;"; break;
-      case '<': out << "&lt;"; break;
-      case '>': out << "&gt;"; break;
-      default: out << "&quot;"; break;
+      case '&':
+        out << "&amp;";
+        break;
+      case '<':
+        out << "&lt;";
+        break;
+      case '>':
+        out << "&gt;";
+        break;
+      default:
+        out << "&quot;";
+        break;
     }
     text.remove_prefix(special + 1);
   }
@@ -74,8 +82,8 @@ void XmlDescription::OnHead(const qelreader::MovieHead&) {
 void XmlDescription::OnImports(const std::vector<qelreader::Import>& imports) {
   out_ << "\t\t<imports>\n";
   for (const qelreader::Import& import : imports) {
-    out_ << "\t\t\t<import name=\"" << Escaped{import.name} << "\" movie=\"" << Escaped{import.movie}
-         << "\" character=\"" << Dec(import.character) << "\" />\n";
+    out_ << "\t\t\t<import name=\"" << Escaped{import.name} << "\" movie=\""
+         << Escaped{import.movie} << "\" character=\"" << Dec(import.character) << "\" />\n";
   }
   out_ << "\t\t</imports>\n";
 }
@@ -162,8 +170,8 @@ void XmlDescription::OnEmptySlot(uint32_t slot) {
 void XmlDescription::OnOtherKind(uint32_t, uint32_t) { out_ << "\t\n"; }
 
 void XmlDescription::OnShape(uint32_t slot, const qelreader::Shape& shape) {
-  out_ << "\t<shape id=\"" << Dec(slot) << "\" " << BoundsAttributes(shape.bounds)
-       << " geometry=\"" << Dec(shape.geometry) << "\" />\n";
+  out_ << "\t<shape id=\"" << Dec(slot) << "\" " << BoundsAttributes(shape.bounds) << " geometry=\""
+       << Dec(shape.geometry) << "\" />\n";
 }
 
 void XmlDescription::OnEditText(uint32_t slot, const qelreader::EditText& edit) {
@@ -205,8 +213,9 @@ void XmlDescription::OnButton(uint32_t slot, const qelreader::Button& button) {
   if (!button.records.empty()) {
     out_ << "\t\t<buttonrecords>\n";
     for (const qelreader::ButtonRecord& r : button.records) {
-      out_ << "\t\t\t<buttonrecord flags=\"" << Dec(r.flags) << "\" character=\"" << Dec(r.character)
-           << "\" depth=\"" << Dec(r.depth) << "\" " << MatrixAttributes(r.matrix) << " />\n";
+      out_ << "\t\t\t<buttonrecord flags=\"" << Dec(r.flags) << "\" character=\""
+           << Dec(r.character) << "\" depth=\"" << Dec(r.depth) << "\" "
+           << MatrixAttributes(r.matrix) << " />\n";
     }
     out_ << "\t\t</buttonrecords>\n";
   }

@@ -15,7 +15,8 @@ bool ScanNumber(std::string_view line, std::size_t& at, int32_t& value) {
   if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
   const std::size_t digits = i;
   uint32_t magnitude = 0;
-  while (i < line.size() && line[i] >= '0' && line[i] <= '9') magnitude = magnitude * 10 + uint32_t(line[i++] - '0');
+  while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+    magnitude = magnitude * 10 + uint32_t(line[i++] - '0');
   if (i == digits) return false;
   value = int32_t(negative ? 0u - magnitude : magnitude);
   at = i;
@@ -52,7 +53,8 @@ ImageMap ReadImageMap(std::string_view text) {
     if (line.front() == ';') continue;
     std::size_t at = 0;
     int32_t image = 0, linked = 0;
-    if (ScanNumber(line, at, image) && ScanLiteral(line, at, "->") && ScanNumber(line, at, linked)) {
+    if (ScanNumber(line, at, image) && ScanLiteral(line, at, "->") &&
+        ScanNumber(line, at, linked)) {
       map.links[image].push_back({image, linked});
       continue;
     }

@@ -54,8 +54,8 @@ void MovieDump::OnFrameLabel(const qelreader::FrameLabel& label, FrameOwner) {
 void MovieDump::OnPlaceObject(const qelreader::PlaceObject& place, FrameOwner) {
   // The flag lines from bit 7 down to bit 0 of the low byte.
   static constexpr std::string_view kFlagLines[8] = {
-      "\tHas Clip Actions ", "\tHas Clip Depth ",       "\tHas Name ",      "\tHas Ratio ",
-      "\tHas Color Transform ", "\tHas Matrix ", "\tHas Character ", "\tMove ",
+      "\tHas Clip Actions ",    "\tHas Clip Depth ", "\tHas Name ",      "\tHas Ratio ",
+      "\tHas Color Transform ", "\tHas Matrix ",     "\tHas Character ", "\tMove ",
   };
   out_ << "\tPlace Object:\n";
   for (int i = 0; i < 8; ++i) out_ << kFlagLines[i] << Flag(place.flags & (0x80u >> i)) << '\n';
@@ -171,8 +171,8 @@ void MovieDump::OnButton(uint32_t, const qelreader::Button& button) {
          << "\tFlags " << Hex(r.flags) << '\n'
          << "\tCharacter " << Dec(r.character) << '\n'
          << "\tDepth " << Dec(r.depth) << '\n'
-         << "\tRotate/Scale " << Fixed(m.rotm00) << ' ' << Fixed(m.rotm01) << ' '
-         << Fixed(m.rotm10) << ' ' << Fixed(m.rotm11) << '\n'
+         << "\tRotate/Scale " << Fixed(m.rotm00) << ' ' << Fixed(m.rotm01) << ' ' << Fixed(m.rotm10)
+         << ' ' << Fixed(m.rotm11) << '\n'
          << "\tTranslate " << Fixed(m.tx) << ' ' << Fixed(m.ty) << '\n'
          << "\tColor " << Fixed(r.red) << ' ' << Fixed(r.green) << ' ' << Fixed(r.blue) << ' '
          << Fixed(r.alpha) << '\n'

@@ -117,7 +117,7 @@ struct Button {
   uint32_t unknown;
   Bounds bounds;
   uint32_t triangleCount, vertexCount;
-  std::vector<ButtonVertex> vertices;   // read only when there are triangles
+  std::vector<ButtonVertex> vertices;  // read only when there are triangles
   std::vector<ButtonTriangle> triangles;
   std::vector<ButtonRecord> records;
   std::vector<ButtonAction> actions;

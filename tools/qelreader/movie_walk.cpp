@@ -49,8 +49,8 @@ class Walker {
     imports.reserve(head.importCount);
     for (uint32_t i = 0; i < head.importCount; ++i) {
       const uint64_t at = head.imports + uint64_t(kImportSize) * i;
-      imports.push_back({qel_.cstring(qel_.u32le(at)), qel_.cstring(qel_.u32le(at + 4)),
-                         qel_.u32le(at + 8)});
+      imports.push_back(
+          {qel_.cstring(qel_.u32le(at)), qel_.cstring(qel_.u32le(at + 4)), qel_.u32le(at + 8)});
     }
     visitor_.OnImports(imports);
   }
@@ -91,9 +91,9 @@ class Walker {
         break;
       case kFrameLabel:
         qel_.need(record, 1, kFrameLabelSize);
-        visitor_.OnFrameLabel({qel_.cstring(qel_.u32le(record + 4)),
-                               qel_.u32le(record + 8), qel_.u32le(record + 12)},
-                              owner);
+        visitor_.OnFrameLabel(
+            {qel_.cstring(qel_.u32le(record + 4)), qel_.u32le(record + 8), qel_.u32le(record + 12)},
+            owner);
         break;
       case kPlaceObject:
         visitor_.OnPlaceObject(ReadPlaceObject(record), owner);
@@ -224,7 +224,8 @@ class Walker {
       const uint32_t glyphs = qel_.u32le(record + 16);
       qel_.need(glyphs, glyphCount, 4);
       font.glyphs.reserve(glyphCount);
-      for (uint32_t i = 0; i < glyphCount; ++i) font.glyphs.push_back(qel_.u32le(glyphs + uint64_t(4) * i));
+      for (uint32_t i = 0; i < glyphCount; ++i)
+        font.glyphs.push_back(qel_.u32le(glyphs + uint64_t(4) * i));
     }
     return font;
   }
@@ -292,9 +293,18 @@ class Walker {
     text.records.reserve(recordCount);
     for (uint32_t i = 0; i < recordCount; ++i) {
       const uint64_t at = records + uint64_t(kTextRecordSize) * i;
-      TextRecord run{qel_.u32le(at),      qel_.f32(at + 4),  qel_.f32(at + 8),  qel_.f32(at + 12),
-                     qel_.f32(at + 16),   qel_.f32(at + 20), qel_.f32(at + 24), qel_.f32(at + 28),
-                     qel_.f32(at + 32),   qel_.f32(at + 36), qel_.f32(at + 40), qel_.f32(at + 44),
+      TextRecord run{qel_.u32le(at),
+                     qel_.f32(at + 4),
+                     qel_.f32(at + 8),
+                     qel_.f32(at + 12),
+                     qel_.f32(at + 16),
+                     qel_.f32(at + 20),
+                     qel_.f32(at + 24),
+                     qel_.f32(at + 28),
+                     qel_.f32(at + 32),
+                     qel_.f32(at + 36),
+                     qel_.f32(at + 40),
+                     qel_.f32(at + 44),
                      {}};
       const uint32_t glyphCount = qel_.u32le(at + 48);
       if (glyphCount != 0) {

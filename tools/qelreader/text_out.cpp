@@ -50,7 +50,8 @@ std::string Fixed(float value) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
   if (std::isinf(value)) return std::signbit(value) ? "-inf" : "inf";
   char text[64];  // FLT_MAX takes 39 digits before the point
-  const auto result = std::to_chars(text, text + sizeof text, double(value), std::chars_format::fixed, 6);
+  const auto result =
+      std::to_chars(text, text + sizeof text, double(value), std::chars_format::fixed, 6);
   return std::string(text, result.ptr);
 }
 

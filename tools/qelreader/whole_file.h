@@ -12,7 +12,8 @@ namespace qelreader {
 
 class WholeFile {
  public:
-  WholeFile(std::vector<uint32_t> words, std::size_t size) : words_(std::move(words)), size_(size) {}
+  WholeFile(std::vector<uint32_t> words, std::size_t size)
+      : words_(std::move(words)), size_(size) {}
   const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(words_.data()); }
   std::size_t size() const { return size_; }
 
