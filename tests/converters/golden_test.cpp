@@ -80,6 +80,12 @@ TEST_F(GoldenTest, MissingInputsEndWithOneAndNoOutput) {
     }
   }
   EXPECT_EQ(RunTool("qelprint", folder_.Base("nothing")).exitCode, 1);
+  // A folder in the place of a file cannot be read as one.
+  const std::string base = Write(files, "folder");
+  std::filesystem::remove(base + ".qel");
+  std::filesystem::create_directory(base + ".qel");
+  EXPECT_EQ(RunTool("qelprint", base).exitCode, 1);
+  EXPECT_EQ(RunTool("qelexport", base).exitCode, 1);
 }
 
 TEST_F(GoldenTest, MissingGeometryStopsAfterTheShapesBounds) {

@@ -84,7 +84,7 @@ std::unique_ptr<Movie> Load(const std::string& xml) {
   std::string why;
   if (!qelbuild::ParseDescription(qelbuild::NormalizedText(xml), document, why))
     throw std::runtime_error(why);
-  return qelbuild::LoadMovieXml(document);
+  return qelbuild::MovieFromDocument(document);
 }
 
 template <typename T>

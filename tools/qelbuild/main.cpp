@@ -1,16 +1,12 @@
 // qelbuild: compiles an XML movie description (.xml) into a Qel movie (.qel).
 #include <orvkit/orvkit.h>
-#include <tinyxml.h>
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <system_error>
 
 #include "attribute_readers.h"
-#include "description_document.h"
 #include "movie_xml.h"
 #include "replace_file.h"
 #include "whole_file.h"
@@ -29,28 +25,11 @@ int main(int argc, char** argv) {
   const std::string base = argv[1];
   const std::string xmlName = base + ".xml", qelName = base + ".qel";
 
-  // The file, its text and the document each live only as long as they are needed: the
-  // document takes about ten times the file's size.
   std::unique_ptr<Movie> movie;
-  {
-    TiXmlDocument document;
-    {
-      std::string text;
-      {
-        const std::optional<qelreader::WholeFile> xmlFile =
-            qelreader::LoadWholeFile(xmlName, false);
-        if (!xmlFile) return Fail(xmlName + ": cannot be opened");
-        text = qelbuild::NormalizedText(
-            std::string_view(reinterpret_cast<const char*>(xmlFile->data()), xmlFile->size()));
-      }
-      std::string why;
-      if (!qelbuild::ParseDescription(text, document, why)) return Fail(xmlName + ": " + why);
-    }
-    try {
-      movie = qelbuild::LoadMovieXml(document);
-    } catch (const qelbuild::DescriptionError& error) {
-      return Fail(xmlName + ": " + error.what());
-    }
+  try {
+    movie = qelbuild::LoadMovieXml(xmlName);
+  } catch (const qelbuild::DescriptionError& error) {
+    return Fail(error.what());
   }
 
   // The writer reports nothing: it writes a file of its own name, which this program then moves

@@ -3,8 +3,12 @@
 
 #include <tinyxml.h>
 
+#include <optional>
+
 #include "ascii.h"
 #include "attribute_readers.h"
+#include "description_document.h"
+#include "whole_file.h"
 
 namespace qelbuild {
 namespace {
@@ -352,7 +356,29 @@ const TiXmlNode* FindRoot(const TiXmlDocument& document) {
 
 }  // namespace
 
-std::unique_ptr<Movie> LoadMovieXml(const TiXmlDocument& document) {
+std::unique_ptr<Movie> LoadMovieXml(const std::string& path) {
+  // The file, its text and the document each live only as long as they are needed: the
+  // document takes about ten times the file's size.
+  TiXmlDocument document;
+  {
+    std::string text;
+    {
+      const std::optional<qelreader::WholeFile> file = qelreader::LoadWholeFile(path, false);
+      if (!file) throw DescriptionError(path + ": cannot be opened");
+      text = NormalizedText(
+          std::string_view(reinterpret_cast<const char*>(file->data()), file->size()));
+    }
+    std::string why;
+    if (!ParseDescription(text, document, why)) throw DescriptionError(path + ": " + why);
+  }
+  try {
+    return MovieFromDocument(document);
+  } catch (const DescriptionError& error) {
+    throw DescriptionError(path + ": " + error.what());
+  }
+}
+
+std::unique_ptr<Movie> MovieFromDocument(const TiXmlDocument& document) {
   const TiXmlNode* root = FindRoot(document);
   auto movie = NewCharacter<Movie>(CharacterKind::Movie);
   movie->characters.push_back(movie.get());
