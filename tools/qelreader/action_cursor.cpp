@@ -34,12 +34,12 @@ Action ActionCursor::Next() {
       cursor_ = aligned + 4;
       break;
     case ActionForm::Function2:
+      qel_.need(aligned, 1, 28);
       action.text = qel_.cstring(qel_.u32le(aligned));
       action.count = qel_.u32le(aligned + 4);
       action.flags = qel_.u32le(aligned + 8);
       action.table = qel_.u32le(aligned + 12);
       action.size = qel_.u32le(aligned + 16);
-      qel_.need(aligned, 1, 28);
       qel_.need(action.table, action.count, 8);
       cursor_ = aligned + 28;
       break;
@@ -50,11 +50,11 @@ Action ActionCursor::Next() {
       cursor_ = aligned + 20;
       break;
     case ActionForm::Function:
+      qel_.need(aligned, 1, 24);
       action.text = qel_.cstring(qel_.u32le(aligned));
       action.count = qel_.u32le(aligned + 4);
       action.table = qel_.u32le(aligned + 8);
       action.size = qel_.u32le(aligned + 12);
-      qel_.need(aligned, 1, 24);
       qel_.need(action.table, action.count, 4);
       cursor_ = aligned + 24;
       break;

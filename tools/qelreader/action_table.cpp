@@ -1,6 +1,5 @@
 #include "action_table.h"
 
-#include <array>
 #include <cstddef>
 
 #include "ascii.h"
