@@ -113,6 +113,12 @@ TEST_F(GoldenTest, DamagedMovieLeavesThePreviousDescription) {
   WriteFile(base + ".xml", std::string_view("previous"));
   EXPECT_EQ(RunTool("qelexport", base).exitCode, 1);
   EXPECT_EQ(ReadFile(base + ".xml"), "previous");
+  // Nothing of the abandoned description stays beside it.
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path(""))) {
+    entries += entry.is_regular_file();
+  }
+  EXPECT_EQ(entries, 4);  // .qel, .const, .dat, .xml
 }
 
 }  // namespace

@@ -31,9 +31,11 @@ int main(int argc, char** argv) {
   const std::optional<qelreader::WholeFile> qelFile = qelreader::LoadWholeFile(qelName, false);
   if (!qelFile) return Fail(qelName + ": cannot be opened");
 
-  // The whole description is made before the file is touched, so a damaged movie leaves the
-  // previous description as it was.
-  qelreader::TextOut out;
+  // The description goes to a temporary file that replaces "%s.xml" only once the whole movie
+  // has been walked, so a damaged movie leaves the previous description as it was.
+  qelreader::ReplacingFile xml(xmlName);
+  if (xml.file() == nullptr) return Fail(xmlName + ": cannot be written");
+  qelreader::TextOut out(xml.file());
   try {
     const qelreader::QelView constView(constFile->data(), constFile->size(), constName);
     const qelreader::QelView qelView(qelFile->data(), qelFile->size(), qelName);
@@ -43,7 +45,6 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     return Fail(error.what());
   }
-  if (!qelreader::WriteFileReplacing(xmlName, out.Take()))
-    return Fail(xmlName + ": cannot be written");
+  if (!out.Flush() || !xml.Commit()) return Fail(xmlName + ": cannot be written");
   return 0;
 }

@@ -1,6 +1,5 @@
 #include "replace_file.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -18,19 +17,32 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
   return false;
 }
 
-bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
-  const std::string temporary = TemporaryNameFor(path);
-  std::FILE* file = std::fopen(FileSystemPath(temporary).c_str(), "wb");
-  if (file == nullptr) return false;
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  written = std::fflush(file) == 0 && written;
-  written = std::fclose(file) == 0 && written;
+ReplacingFile::ReplacingFile(std::string target)
+    : target_(std::move(target)),
+      temporary_(TemporaryNameFor(target_)),
+      file_(std::fopen(FileSystemPath(temporary_).c_str(), "wb")) {}
+
+ReplacingFile::~ReplacingFile() { Abandon(); }
+
+bool ReplacingFile::Commit() {
+  if (file_ == nullptr) return false;
+  bool written = std::fflush(file_) == 0 && !std::ferror(file_);
+  written = std::fclose(file_) == 0 && written;
+  file_ = nullptr;
   if (!written) {
     std::error_code error;
-    std::filesystem::remove(FileSystemPath(temporary), error);
+    std::filesystem::remove(FileSystemPath(temporary_), error);
     return false;
   }
-  return ReplaceFile(temporary, path);
+  return ReplaceFile(temporary_, target_);
+}
+
+void ReplacingFile::Abandon() {
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  std::error_code error;
+  std::filesystem::remove(FileSystemPath(temporary_), error);
 }
 
 }  // namespace qelreader

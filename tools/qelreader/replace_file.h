@@ -4,8 +4,8 @@
 #ifndef QELREADER_REPLACE_FILE_H
 #define QELREADER_REPLACE_FILE_H
 
+#include <cstdio>
 #include <string>
-#include <string_view>
 
 namespace qelreader {
 
@@ -15,8 +15,26 @@ std::string TemporaryNameFor(const std::string& target);
 // Renames from over to, replacing to; removes from when that fails.
 bool ReplaceFile(const std::string& from, const std::string& to);
 
-// Writes bytes as the whole new content of path; false when the previous file stays.
-bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+// A file written under the temporary name of its target. Commit() closes it and, when every
+// write and the close succeeded, renames it over the target; otherwise, and when the object goes
+// without a commit, the temporary file is removed and the target stays as it was.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(std::string target);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // The open binary stream, or null when the temporary file could not be created.
+  std::FILE* file() const { return file_; }
+  bool Commit();
+
+ private:
+  void Abandon();
+
+  std::string target_, temporary_;
+  std::FILE* file_;
+};
 
 }  // namespace qelreader
 
