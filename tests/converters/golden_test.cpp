@@ -3,21 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "kitchen_movie.h"
-#include "qel_assembler.h"
 #include "test_support.h"
 
 namespace converters_test {
 namespace {
-
-// The smallest movie: itself in slot 0, no frames, imports or exports (80 bytes).
-MovieFiles EmptyMovie() {
-  QelAssembler a;
-  a.Raw("Qel Data:74").U8(0x1A).Zeros(4);
-  a.U32(20);
-  a.U32(9).U32(0x09876543).U32(0).U32(0).U32(0).U32(1).U32(16).U32(1024).U32(768).U32(33);
-  a.U32(0).U32(16).U32(0).U32(16).U32(0);
-  return {a.Bytes(), ConstFile(20, {}), "", ""};
-}
 
 class GoldenTest : public ::testing::Test {
  protected:
@@ -52,7 +41,7 @@ TEST_F(GoldenTest, ExportWritesEveryElement) {
 }
 
 TEST_F(GoldenTest, SmallestMovie) {
-  const std::string base = Write(EmptyMovie(), "empty");
+  const std::string base = Write(SmallestMovie(), "empty");
   const RunResult print = RunTool("qelprint", base);
   EXPECT_EQ(print.exitCode, 0);
   EXPECT_EQ(print.out,
@@ -63,6 +52,11 @@ TEST_F(GoldenTest, SmallestMovie) {
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<qeldata>\r\n\t<movieclip>\r\n"
             "\t\t<imports>\r\n\t\t</imports>\r\n\t\t<exports>\r\n\t\t</exports>\r\n"
             "\t</movieclip>\r\n\t\r\n</qeldata>\r\n");
+
+  const std::string oneFrame = Write(OneFrameMovie(), "one");
+  EXPECT_EQ(RunTool("qelprint", oneFrame).out,
+            "Movie Clip:\r\nScreen Size 1024 768\r\nUnknown 33\r\nImports:\r\nExports:\r\n"
+            "Frame 0:\r\n\tAction:\r\n\t\tActionEnd\r\nCharacter 0:\r\n");
 }
 
 TEST_F(GoldenTest, MissingInputsEndWithOneAndNoOutput) {

@@ -19,6 +19,11 @@ struct MovieFiles {
 
 MovieFiles KitchenMovie();
 
+// The smallest movie: itself in slot 0, no frames, imports or exports (80 bytes); and the same
+// with one frame holding an action item whose block is the end action alone (108 bytes).
+MovieFiles SmallestMovie();
+MovieFiles OneFrameMovie();
+
 // Writes base.qel, base.const, base.dat and base_geometry/5.ru.
 void WriteMovieFiles(const MovieFiles& files, const std::filesystem::path& folder,
                      const std::string& name);

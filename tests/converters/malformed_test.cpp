@@ -69,39 +69,50 @@ TEST_F(Malformed, IntactMovieIsRead) {
 }
 
 TEST_F(Malformed, EveryTruncationOfEitherFile) {
-  for (std::size_t size = 0; size < files_.qel.size(); ++size) {
-    const std::vector<uint8_t> cut(files_.qel.begin(), files_.qel.begin() + std::ptrdiff_t(size));
-    // The movie ends with an action block of two bytes and its pad: every cut that reaches the
-    // block damages the movie.
-    const Outcomes outcomes = Read(cut, files_.constants);
-    if (size + 2 < files_.qel.size()) {
-      EXPECT_EQ(outcomes.print, Outcome::Refused) << size;
-      EXPECT_EQ(outcomes.xml, Outcome::Refused) << size;
+  // Each fixture ends with a record or block that the readers read to its last byte, but for the
+  // padding after the final end action (two bytes in the kitchen movie, three in the other).
+  const struct {
+    MovieFiles files;
+    std::size_t padding;
+  } fixtures[] = {{files_, 2}, {SmallestMovie(), 0}, {OneFrameMovie(), 3}};
+  for (const auto& [files, padding] : fixtures) {
+    for (std::size_t size = 0; size < files.qel.size(); ++size) {
+      const std::vector<uint8_t> cut(files.qel.begin(), files.qel.begin() + std::ptrdiff_t(size));
+      const Outcomes outcomes = Read(cut, files.constants);
+      const Outcome expected = size + padding < files.qel.size() ? Outcome::Refused : Outcome::Done;
+      EXPECT_EQ(outcomes.print, expected) << size;
+      EXPECT_EQ(outcomes.xml, expected) << size;
     }
-  }
-  for (std::size_t size = 0; size < files_.constants.size(); ++size) {
-    const std::vector<uint8_t> cut(files_.constants.begin(),
-                                   files_.constants.begin() + std::ptrdiff_t(size));
-    Read(files_.qel, cut);
+    for (std::size_t size = 0; size < files.constants.size(); ++size) {
+      const std::vector<uint8_t> cut(files.constants.begin(),
+                                     files.constants.begin() + std::ptrdiff_t(size));
+      const Outcomes outcomes = Read(files.qel, cut);
+      if (size < 32) {
+        EXPECT_EQ(outcomes.print, Outcome::Refused) << size;
+        EXPECT_EQ(outcomes.xml, Outcome::Refused) << size;
+      }
+    }
   }
 }
 
 TEST_F(Malformed, CorruptedWordsAtEveryPosition) {
-  const uint32_t size = uint32_t(files_.qel.size());
-  const uint32_t values[] = {0,          1,    0xFFFFFFFF, 0x7FFFFFFF, 0x40000000,
-                             0x20000000, size, size - 1,   size - 4};
-  for (std::size_t at = 0; at + 4 <= files_.qel.size(); at += 4) {
-    for (uint32_t value : values) {
-      std::vector<uint8_t> damaged = files_.qel;
-      for (int i = 0; i < 4; ++i) damaged[at + i] = uint8_t(value >> (8 * i));
-      Read(damaged, files_.constants);
+  for (const MovieFiles& files : {files_, OneFrameMovie()}) {
+    const uint32_t size = uint32_t(files.qel.size());
+    const uint32_t values[] = {0,          1,    0xFFFFFFFF, 0x7FFFFFFF, 0x40000000,
+                               0x20000000, size, size - 1,   size - 4};
+    for (std::size_t at = 0; at + 4 <= files.qel.size(); at += 4) {
+      for (uint32_t value : values) {
+        std::vector<uint8_t> damaged = files.qel;
+        for (int i = 0; i < 4; ++i) damaged[at + i] = uint8_t(value >> (8 * i));
+        Read(damaged, files.constants);
+      }
     }
-  }
-  for (std::size_t at = 20; at + 4 <= files_.constants.size(); at += 4) {
-    for (uint32_t value : values) {
-      std::vector<uint8_t> damaged = files_.constants;
-      for (int i = 0; i < 4; ++i) damaged[at + i] = uint8_t(value >> (8 * i));
-      Read(files_.qel, damaged);
+    for (std::size_t at = 20; at + 4 <= files.constants.size(); at += 4) {
+      for (uint32_t value : values) {
+        std::vector<uint8_t> damaged = files.constants;
+        for (int i = 0; i < 4; ++i) damaged[at + i] = uint8_t(value >> (8 * i));
+        Read(files.qel, damaged);
+      }
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "attribute_readers.h"
+#include "kitchen_movie.h"
 #include "description_document.h"
 #include "movie_xml.h"
 #include "test_support.h"
@@ -181,40 +182,25 @@ TEST(LoadMovieXml, RefusesWhatItCannotBuild) {
   EXPECT_EQ(Load("<!--qeldata--><other/>")->characterCount, 1u);
 }
 
-// The worked examples of the file format: an 80-byte movie and one frame with an end action.
+// The worked examples of the file format, laid out by hand: an 80-byte movie, and 108 bytes
+// with one frame whose action item holds the end action alone.
 TEST(Qelbuild, SmallestMoviesByteForByte) {
   TempFolder folder;
   const std::string base = folder.Base("m");
-  WriteFile(base + ".xml",
-            std::string_view("<?xml version=\"1.0\"?>\r\n<qeldata>\r\n\t<movieclip>\r\n"
-                             "\t\t<imports>\r\n\t\t</imports>\r\n\t\t<exports>\r\n"
-                             "\t\t</exports>\r\n\t</movieclip>\r\n\t\r\n</qeldata>\r\n"));
-  ASSERT_EQ(RunTool("qelbuild", base).exitCode, 0);
-  std::string expected("Qel Data:74\x1A\0\0\0\0", 16);
-  const uint32_t words[] = {20, 9, 0x09876543, 0, 0, 0, 1, 16, 1024, 768, 33, 0, 16, 0, 16, 0};
-  for (uint32_t w : words)
-    expected += std::string{char(w), char(w >> 8), char(w >> 16), char(w >> 24)};
-  EXPECT_EQ(ReadFile(base + ".qel"), expected);
-
-  WriteFile(base + ".xml",
-            std::string_view("<qeldata><movieclip><imports/><exports/><frames><frame>"
-                             "<action><noarg action=\"0\" /></action>"
-                             "</frame></frames></movieclip></qeldata>"));
-  ASSERT_EQ(RunTool("qelbuild", base).exitCode, 0);
-  const std::string withFrame = ReadFile(base + ".qel");
-  ASSERT_EQ(withFrame.size(), 108u);
-  const auto word = [&](std::size_t at) {
-    return uint32_t(uint8_t(withFrame[at])) | uint32_t(uint8_t(withFrame[at + 1])) << 8 |
-           uint32_t(uint8_t(withFrame[at + 2])) << 16 | uint32_t(uint8_t(withFrame[at + 3])) << 24;
+  const auto text = [](const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
   };
-  EXPECT_EQ(word(20 + 12), 80u);  // the movie's frames
-  EXPECT_EQ(word(80), 1u);
-  EXPECT_EQ(word(84), 88u);
-  EXPECT_EQ(word(88), 92u);
-  EXPECT_EQ(word(92), 1u);
-  EXPECT_EQ(word(96), 104u);
-  EXPECT_EQ(word(100), 0u);
-  EXPECT_EQ(word(104), 0u);  // the end action and its pad
+  WriteFile(base + ".xml", std::string_view("<?xml version=\"1.0\"?>\r\n<qeldata>\r\n\t<movieclip>\r\n"
+                                            "\t\t<imports>\r\n\t\t</imports>\r\n\t\t<exports>\r\n"
+                                            "\t\t</exports>\r\n\t</movieclip>\r\n\t\r\n</qeldata>\r\n"));
+  ASSERT_EQ(RunTool("qelbuild", base).exitCode, 0);
+  EXPECT_EQ(ReadFile(base + ".qel"), text(SmallestMovie().qel));
+
+  WriteFile(base + ".xml", std::string_view("<qeldata><movieclip><imports/><exports/><frames><frame>"
+                                            "<action><noarg action=\"0\" /></action>"
+                                            "</frame></frames></movieclip></qeldata>"));
+  ASSERT_EQ(RunTool("qelbuild", base).exitCode, 0);
+  EXPECT_EQ(ReadFile(base + ".qel"), text(OneFrameMovie().qel));
 }
 
 TEST(Qelbuild, FailureLeavesTheMovieAsItWas) {
