@@ -10,6 +10,11 @@ using qelreader::Fixed;
 using qelreader::Hex;
 using qelreader::Unsigned;
 
+// The byte actions that push their byte itself; the other byte actions name an entry of the
+// constant pool in force.
+constexpr uint8_t kZelPushByte = 0xB5;
+constexpr uint8_t kZelPushRegister = 0xB9;
+
 void MovieDump::PrintActions(uint32_t block, std::string_view indent) {
   qelreader::ActionCursor cursor(in_.qel, block);
   for (;;) {
@@ -67,8 +72,7 @@ void MovieDump::PrintAction(const Action& action, std::string_view indent) {
       out_ << " \"" << action.text << '"';
       break;
     case ActionForm::Byte:
-      // 0xB5 and 0xB9 push the byte itself; the others name an entry of the constant pool.
-      if (action.opcode == 0xB5 || action.opcode == 0xB9) {
+      if (action.opcode == kZelPushByte || action.opcode == kZelPushRegister) {
         out_ << ' ' << Unsigned(action.byte);
       } else {
         out_ << ' ' << (action.byte < pool_.size() ? pool_[action.byte] : kPlaceholder);
