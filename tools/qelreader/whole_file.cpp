@@ -1,0 +1,36 @@
+#include "whole_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace qelreader {
+
+std::optional<WholeFile> LoadWholeFile(const std::string& path, bool extraZero) {
+  const std::string name = FileSystemPath(path);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(name, error)) return std::nullopt;
+  const uintmax_t size = std::filesystem::file_size(name, error);
+  if (error || size >= (uintmax_t(1) << 32)) return std::nullopt;
+
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  const std::size_t bytes = static_cast<std::size_t>(size);
+  std::vector<uint32_t> words((bytes + (extraZero ? 1 : 0) + 3) / 4, 0);
+  const std::size_t read = bytes == 0 ? 0 : std::fread(words.data(), 1, bytes, file);
+  const bool whole = read == bytes && std::fgetc(file) == EOF && !std::ferror(file);
+  std::fclose(file);
+  if (!whole) return std::nullopt;
+  return WholeFile(std::move(words), bytes);
+}
+
+std::string FileSystemPath(std::string path) {
+#ifndef _WIN32
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+#endif
+  return path;
+}
+
+}  // namespace qelreader
