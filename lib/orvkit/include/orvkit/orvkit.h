@@ -204,6 +204,8 @@ struct AssetWordTarget {
     uint32_t offset = 0;              // where inside them the word points
 };
 
+struct Manifest;
+
 struct LoadedAssetData {
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
@@ -214,6 +216,7 @@ struct LoadedAssetData {
 // One asset of an open stream. refs, name and source point into the pools of the stream the
 // record came from; name and source are always zero-terminated texts ("" when absent).
 // binPosition is where the data starts in file (the .bin); once loaded, data holds the bytes.
+// A record copied from a lower stream keeps that stream's file, pools and base path.
 struct Asset {
     FileClass* file = nullptr;
     uint32_t typeId = 0;
@@ -237,7 +240,8 @@ struct Asset {
     const uint8_t* data = nullptr;          // instanceSize bytes once loaded
     const uint8_t* relo = nullptr;          // relocSize bytes
     const uint8_t* imports = nullptr;       // importsSize bytes
-    LoadedAssetData* loadedData = nullptr;  // owned by the Manifest
+    LoadedAssetData* loadedData = nullptr;  // owned by owner
+    Manifest* owner = nullptr;
 };
 
 // One stream of a Manifest: the Manifest's parallel lists hold one of these per stream.
