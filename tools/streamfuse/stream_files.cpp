@@ -88,13 +88,16 @@ bool WriteStreamFiles(const FuseOutput& output, const std::string& base, FileSys
         return false;
     }
 
+    std::unique_ptr<OutputFile> files[4];
     auto fail = [&](const std::string& reason) {
         error = reason;
+        // Closed first: Windows deletes no file that is still open.
+        for (std::unique_ptr<OutputFile>& file : files)
+            file.reset();
         for (const std::string* name : names)
             fs.Remove(*name);
         return false;
     };
-    std::unique_ptr<OutputFile> files[4];
     for (int i = 0; i < 4; ++i) {
         files[i] = fs.Create(*names[i]);
         if (!files[i])
