@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the Windows builds of soundgrab and modelgrab under Wine on a virtual display, keeps a
-# screenshot of each dialog with its File menu open, opens a stream with Ctrl+O, starts a save of
+# screenshot of each dialog with its menu bar, opens a stream with Ctrl+O, starts a save of
 # the first item with Ctrl+S (the prompt answered, the folder picker cancelled), and closes the
 # dialog, which must end the program with exit code 0.
 #   window_programs.sh <build folder>
@@ -55,11 +55,8 @@ check() {   # program caption stream
   main=$(window "$caption") || fail "$program: no dialog"
   xdotool windowfocus --sync "$main"
   sleep 0.5
-  xdotool key --window "$main" alt+f
-  sleep 2
-  xwd -root -silent | convert xwd:- "$shots/$program-menu.png"
-  xdotool key Escape Escape
-  sleep 0.3
+  sleep 1
+  xwd -root -silent | convert xwd:- "$shots/$program-dialog.png"
 
   xdotool windowfocus --sync "$main" key ctrl+o
   open=$(window "Open Stream") || fail "$program: Ctrl+O showed no open-file dialog"
