@@ -102,18 +102,83 @@ void RetypePlaceholders(std::vector<std::unique_ptr<OutputAssetRecord>>& streamR
             }
 }
 
+namespace {
+
+// The hash of a text, built from its last byte to its first, so that the hashes of all tails of
+// a text come out of one pass over it.
+constexpr std::uint64_t HashFactor = 0x100000001B3;
+
+std::uint64_t TailHash(std::uint64_t hashOfRest, std::uint8_t byte)
+{
+    return (hashOfRest + byte + 1) * HashFactor;
+}
+
+std::size_t SlotOf(std::uint64_t hash, std::size_t slots)
+{
+    hash ^= hash >> 31;
+    hash *= 0x7FB5D329728EA185;
+    hash ^= hash >> 27;
+    return static_cast<std::size_t>(hash) & (slots - 1);
+}
+
+} // namespace
+
+bool SourcePool::Matches(const Tail& tail, std::uint64_t hash, std::string_view text) const
+{
+    return tail.hash == hash && tail.length == text.size() &&
+           std::equal(text.begin(), text.end(), pool_.begin() + tail.position);
+}
+
+void SourcePool::Insert(const Tail& tail)
+{
+    std::size_t slot = SlotOf(tail.hash, tails_.size());
+    while (tails_[slot].used)
+        slot = (slot + 1) & (tails_.size() - 1);
+    tails_[slot] = tail;
+    ++used_;
+}
+
+void SourcePool::Grow()
+{
+    std::vector<Tail> old = std::move(tails_);
+    tails_.assign(std::max<std::size_t>(1024, old.size() * 2), Tail{});
+    used_ = 0;
+    for (const Tail& tail : old)
+        if (tail.used)
+            Insert(tail);
+}
+
 std::uint32_t SourcePool::Place(std::string_view text)
 {
     text = PoolText(text);
-    if (const auto found = firstPosition_.find(text); found != firstPosition_.end())
-        return found->second;
-    const auto position = static_cast<std::uint32_t>(pool_.size());
-    AppendText(pool_, text);
-    const std::string_view stored = texts_.emplace_back(text);
+    std::uint64_t hash = 0;
+    for (auto byte = text.rbegin(); byte != text.rend(); ++byte)
+        hash = TailHash(hash, static_cast<std::uint8_t>(*byte));
+    if (!tails_.empty())
+        for (std::size_t slot = SlotOf(hash, tails_.size()); tails_[slot].used;
+             slot = (slot + 1) & (tails_.size() - 1))
+            if (Matches(tails_[slot], hash, text))
+                return tails_[slot].position;
+
     // A text and its zero byte can only stand in the pool as the tail of a stored text, so
     // indexing every tail at its first position finds what a byte search would.
-    for (std::size_t skip = 0; skip <= stored.size(); ++skip)
-        firstPosition_.emplace(stored.substr(skip), position + static_cast<std::uint32_t>(skip));
+    const auto position = static_cast<std::uint32_t>(pool_.size());
+    AppendText(pool_, text);
+    hash = 0;
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+        if (length > 0)
+            hash = TailHash(hash, static_cast<std::uint8_t>(text[text.size() - length]));
+        if (2 * (used_ + 1) > tails_.size())
+            Grow();
+        const std::string_view tail = text.substr(text.size() - length);
+        bool known = false;
+        for (std::size_t slot = SlotOf(hash, tails_.size()); tails_[slot].used && !known;
+             slot = (slot + 1) & (tails_.size() - 1))
+            known = Matches(tails_[slot], hash, tail);
+        if (!known)
+            Insert({hash, position + static_cast<std::uint32_t>(text.size() - length),
+                    static_cast<std::uint32_t>(length), true});
+    }
     return position;
 }
 

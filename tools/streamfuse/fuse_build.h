@@ -8,11 +8,9 @@
 #include <orvkit/orvkit.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace orvkit::tools {
@@ -56,11 +54,21 @@ public:
     std::uint32_t Place(std::string_view text);
 
 private:
+    // Every tail of every stored text, by the position of its first occurrence: an open
+    // addressing table of hashes, each checked against the pool's bytes when it matches.
+    struct Tail {
+        std::uint64_t hash = 0;
+        std::uint32_t position = 0;
+        std::uint32_t length = 0;
+        bool used = false;
+    };
+    bool Matches(const Tail& tail, std::uint64_t hash, std::string_view text) const;
+    void Insert(const Tail& tail);
+    void Grow();
+
     std::vector<std::uint8_t>& pool_;
-    // Every stored text and each of its tails, by the position of its first occurrence. The
-    // keys view texts_, whose strings never move.
-    std::deque<std::string> texts_;
-    std::unordered_map<std::string_view, std::uint32_t> firstPosition_;
+    std::vector<Tail> tails_;
+    std::size_t used_ = 0;
 };
 
 } // namespace orvkit::tools
