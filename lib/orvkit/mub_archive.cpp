@@ -86,15 +86,12 @@ private:
     size_t at_ = 0;
 };
 
-// Reads count bytes of the archive at offset into bytes; what lies past the end of the file
-// reads as zeros. False when the file fails.
+// Reads count bytes of the archive at offset, which lie inside the file; false when the file
+// fails. Callers pass zeroed buffers, so a file cut short meanwhile leaves no stale memory.
 bool ReadArchiveBytes(DiskFileClass& file, uint32_t offset, uint32_t count, uint8_t* bytes)
 {
-    uint32_t fileSize = file.Size();
-    uint32_t present = offset < fileSize ? std::min(count, fileSize - offset) : 0;
     file.Seek(offset);
-    file.Read(bytes, present);
-    std::memset(bytes + present, 0, count - present);
+    file.Read(bytes, count);
     return file.IsOpen();
 }
 
@@ -122,7 +119,7 @@ std::unique_ptr<FileClass> LoadPackedEntry(DiskFileClass& file, const MubFileEnt
     // Damaged sizes must not make us allocate what the packed bytes could never fill.
     if (unpackedSize > orvkit::LargestUnpackedSize(entry.storedSize))
         return nullptr;
-    std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[entry.storedSize]);
+    std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[entry.storedSize]());
     std::unique_ptr<uint8_t[]> output(new (std::nothrow) uint8_t[unpackedSize]);
     if (!packed || !output || !ReadArchiveBytes(file, entry.offset, entry.storedSize, packed.get()))
         return nullptr;
@@ -139,7 +136,7 @@ std::unique_ptr<FileClass> LoadStoredEntry(MubFile& archive, const MubFileEntry&
             return nullptr;
         return onDisk;
     }
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[entry.storedSize]);
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[entry.storedSize]());
     if (!bytes || !ReadArchiveBytes(*archive.file, entry.offset, entry.storedSize, bytes.get()))
         return nullptr;
     return std::make_unique<MemFileClass>(bytes.release(), entry.storedSize);
@@ -204,10 +201,13 @@ MubFileEntry* MubLoadEntry(MubFile* archive, int index)
     MubFileEntry& entry = archive->entries[index];
     if (entry.data)
         return &entry;
+    // An entry must lie inside the archive: nothing is made up for bytes that are not there.
+    if (uint64_t(entry.offset) + entry.storedSize > archive->file->Size())
+        return nullptr;
     try {
         // Only the entry's own bytes may be taken for a packed header: an empty entry often
         // shares its offset with the next one.
-        uint8_t probe[ProbeSize];
+        uint8_t probe[ProbeSize] = {};
         uint32_t probeSize = std::min(ProbeSize, entry.storedSize);
         if (!ReadArchiveBytes(*archive->file, entry.offset, probeSize, probe))
             return nullptr;

@@ -153,11 +153,11 @@ bool StreamLoad(Asset* asset)
         loaded->size = asset->instanceSize;
         asset->file->Seek(asset->binPosition);
         asset->file->Read(loaded->bytes.get(), asset->instanceSize);
-        asset->owner->loadedData.reserve(asset->owner->loadedData.size() + 1);
-        asset->data = loaded->bytes.get();
-        asset->loadedData = loaded.get();
-        asset->loaded = true;
+        LoadedAssetData* kept = loaded.get();
         asset->owner->loadedData.push_back(std::move(loaded));
+        asset->data = kept->bytes.get();
+        asset->loadedData = kept;
+        asset->loaded = true;
         return true;
     } catch (const std::bad_alloc&) {
         return false;
