@@ -281,7 +281,10 @@ TEST(StreamLoad, LoadsOnceAndRefusesAssetsWithoutData)
     Asset* none = StreamFindAsset(stream.get(), 1, 2);
     ASSERT_TRUE(StreamLoad(data));
     const uint8_t* bytes = data->data;
-    orvtest::WriteFile(folder / "s.bin", Bytes(9, 'z'));   // not read again
+#if !defined(_WIN32)
+    // Not read again. (Windows refuses writes to the .bin, which the stream holds open.)
+    orvtest::WriteFile(folder / "s.bin", Bytes(9, 'z'));
+#endif
     EXPECT_TRUE(StreamLoad(data));
     EXPECT_EQ(data->data, bytes);
     EXPECT_EQ(orvtest::LoadedBytes(data), FromText("first"));
