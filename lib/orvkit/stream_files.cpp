@@ -6,6 +6,7 @@
 #include "byte_view.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace orvkit {
 
@@ -71,8 +72,9 @@ std::vector<ReferencedManifest> ReadReferencedManifests(ByteView pool)
 // offset at or past its end reads as "".
 std::vector<char> ReadTextPool(ByteView pool)
 {
-    std::vector<char> texts(pool.here(), pool.here() + pool.size());
-    texts.push_back(0);
+    std::vector<char> texts(pool.size() + 1);
+    if (pool.size() > 0)
+        std::memcpy(texts.data(), pool.here(), pool.size());
     return texts;
 }
 
@@ -136,11 +138,12 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
     stream->importContents = std::move(contents.imp);
     stream->relocationContents = std::move(contents.relo);
 
-    stream->assets.resize(header.assetCount);
+    stream->assets.reserve(header.assetCount);
     uint64_t binPosition = dataStart;
     uint64_t impPosition = dataStart;
     uint64_t reloPosition = dataStart;
-    for (Asset& asset : stream->assets) {
+    for (uint32_t i = 0; i < header.assetCount; ++i) {
+        Asset& asset = stream->assets.emplace_back();
         ReadEntry(entries, withExtra, asset);
         asset.file = contents.bin;
         asset.streamBase = stream->basePath.c_str();

@@ -46,7 +46,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // ---- File objects --------------------------------------------------------------------------
@@ -119,7 +118,7 @@ struct MubFileEntry {
     uint32_t offset = 0;
     uint32_t storedSize = 0;
     uint32_t size = 0;
-    std::string name;       // relative path with '\' separators, as stored
+    const char* name = "";  // relative path with '\' separators, as stored
 };
 
 struct MubFile {
@@ -128,6 +127,7 @@ struct MubFile {
     uint8_t magic[4] = {};
     uint32_t entryCount = 0;
     std::vector<MubFileEntry> entries;   // entryCount entries in directory order
+    std::unique_ptr<char[]> directory;   // the directory as stored; the names point into it
 };
 
 // Null when the file is no archive (or its directory cannot be held).
@@ -259,15 +259,16 @@ struct ManifestStream {
     std::unique_ptr<FileClass> ownedBin;
 };
 
+class AssetIndex;
+
 // An open stream or stack of streams. The newest stream is streams.back(); lookups search it
 // only, and its assets without data carry copies of the records below.
 struct ORVKIT_API Manifest {
     std::vector<std::unique_ptr<ManifestStream>> streams;   // oldest first
     std::vector<MubFile*> archives;                         // opened for streams, oldest first
     std::vector<std::unique_ptr<LoadedAssetData>> loadedData;
-    // The first record of each (typeId, instanceId) of the newest stream, built by the first
-    // lookup after an open.
-    std::unordered_map<uint64_t, Asset*> newestIndex;
+    // The newest stream's assets by their ids, built by the first lookup after an open.
+    std::unique_ptr<AssetIndex> newestIndex;
     Manifest();
     ~Manifest();
     Manifest(const Manifest&) = delete;
