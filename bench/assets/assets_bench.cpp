@@ -224,8 +224,8 @@ void StreamOpenAndFindEach(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
-BENCHMARK(StreamOpenAndFindEach)->Arg(10000)->Arg(100000)->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(StreamOpenAndFindEach)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)
+    ->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 

@@ -28,14 +28,30 @@ bool HasExtraWord(uint16_t version)
     return version == 6 || version == 256;
 }
 
-bool ReadEntry(ByteView& view, bool withExtra, Asset& asset)
+bool ReadEntry(ByteView& view, bool withExtra, ManifestAssetEntry& entry)
 {
-    return view.u32le(asset.typeId) && view.u32le(asset.instanceId) &&
-           view.u32le(asset.typeHash) && view.u32le(asset.instanceHash) &&
-           view.u32le(asset.refOffset) && view.u32le(asset.refCount) &&
-           view.u32le(asset.nameOffset) && view.u32le(asset.sourceOffset) &&
-           view.u32le(asset.instanceSize) && view.u32le(asset.relocSize) &&
-           view.u32le(asset.importsSize) && (!withExtra || view.u32le(asset.extra));
+    return view.u32le(entry.typeId) && view.u32le(entry.instanceId) &&
+           view.u32le(entry.typeHash) && view.u32le(entry.instanceHash) &&
+           view.u32le(entry.refOffset) && view.u32le(entry.refCount) &&
+           view.u32le(entry.nameOffset) && view.u32le(entry.sourceOffset) &&
+           view.u32le(entry.instanceSize) && view.u32le(entry.relocSize) &&
+           view.u32le(entry.importsSize) && (!withExtra || view.u32le(entry.extra));
+}
+
+void CopyEntry(const ManifestAssetEntry& entry, Asset& asset)
+{
+    asset.typeId = entry.typeId;
+    asset.instanceId = entry.instanceId;
+    asset.typeHash = entry.typeHash;
+    asset.instanceHash = entry.instanceHash;
+    asset.refOffset = entry.refOffset;
+    asset.refCount = entry.refCount;
+    asset.nameOffset = entry.nameOffset;
+    asset.sourceOffset = entry.sourceOffset;
+    asset.instanceSize = entry.instanceSize;
+    asset.relocSize = entry.relocSize;
+    asset.importsSize = entry.importsSize;
+    asset.extra = entry.extra;
 }
 
 std::vector<AssetReference> ReadReferences(ByteView pool)
@@ -113,7 +129,8 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
     stream->basePath = base;
     stream->bin = contents.bin;
     ManifestHeader& header = stream->header;
-    if ((prefixed && !view.skip(4)) || !ReadHeader(view, header))
+    if ((prefixed && !view.skip(4)) || view.remaining() < ManifestHeaderSize ||
+        !ReadHeader(view, header))
         return nullptr;
 
     bool withExtra = HasExtraWord(header.version);
@@ -143,8 +160,10 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
     uint64_t impPosition = dataStart;
     uint64_t reloPosition = dataStart;
     for (uint32_t i = 0; i < header.assetCount; ++i) {
+        ManifestAssetEntry entry;
+        ReadEntry(entries, withExtra, entry);
         Asset& asset = stream->assets.emplace_back();
-        ReadEntry(entries, withExtra, asset);
+        CopyEntry(entry, asset);
         asset.file = contents.bin;
         asset.streamBase = stream->basePath.c_str();
         asset.owner = owner;

@@ -135,7 +135,8 @@ ORVKIT_API MubFile* MubOpen(const char* path);
 ORVKIT_API unsigned MubGetNumElements(MubFile* archive);
 // Null for an index outside 0 .. entryCount - 1.
 ORVKIT_API const char* MubGetFilename(MubFile* archive, int index);
-// The entry, loaded; null for an index out of range or packed data that cannot be unpacked.
+// The entry, loaded; null for an index out of range, an entry that reaches past the end of the
+// archive, or packed data that cannot be unpacked.
 ORVKIT_API MubFileEntry* MubLoadEntry(MubFile* archive, int index);
 // The first entry whose name equals name ignoring ASCII letter case, loaded; null when none.
 ORVKIT_API MubFileEntry* MubLoadEntryByName(MubFile* archive, const char* name);
@@ -195,17 +196,18 @@ struct ReferencedManifest {
 };
 
 // ---- Asset streams: the reader -------------------------------------------------------------
-// The loaded instance data of an asset. The bytes always stay in their stored (offset) form;
-// relocation and linking are recorded beside them, word by word, and StreamResolveWord follows
-// them. Shared by the stacking copies of one record.
+struct Manifest;
+
+// Where a relocated or linked word of loaded data points.
 struct AssetWordTarget {
     const uint8_t* bytes = nullptr;   // the data the word points into
     uint32_t size = 0;                // bytes available there
     uint32_t offset = 0;              // where inside them the word points
 };
 
-struct Manifest;
-
+// The loaded instance data of an asset. The bytes always stay in their stored (offset) form;
+// relocation and linking are recorded beside them, word by word, and StreamResolveWord follows
+// them. Shared by the stacking copies of one record.
 struct LoadedAssetData {
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
