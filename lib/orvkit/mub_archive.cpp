@@ -3,6 +3,7 @@
 #include "orvkit/orvkit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -15,93 +16,99 @@ constexpr uint32_t SmallestDirectoryEntry = 9;
 constexpr uint32_t ProbeSize = 20;
 // Unpacked entries from this size on stay on disk and are read by the caller in pieces.
 constexpr uint32_t LargestMemoryEntry = 100000000;
-constexpr uint32_t DirectoryBufferSize = 64 * 1024;
+// The first read of a directory assumes names of this many bytes at most; longer ones cost
+// another, larger read.
+constexpr uint64_t DirectoryGuessPerEntry = 48;
+constexpr uint64_t SmallestDirectoryRead = 64 * 1024;
 
-// Sequential reads of the directory through one buffer, up to a known end of file.
-class DirectoryReader {
-public:
-    DirectoryReader(DiskFileClass& file, uint32_t start, uint32_t end)
-        : file_(file), next_(start), end_(end)
-    {
-        file_.Seek(start);
-    }
+uint32_t LoadU32be(const char* bytes)
+{
+    auto* p = reinterpret_cast<const uint8_t*>(bytes);
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
-    bool U32be(uint32_t& value)
-    {
-        uint8_t bytes[4];
-        for (uint8_t& byte : bytes)
-            if (!Byte(byte))
-                return false;
-        value = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 |
-                bytes[3];
-        return true;
-    }
-
-    // The bytes up to a zero byte, which is consumed; false when the file ends first.
-    bool Text(std::string& text)
-    {
-        text.clear();
-        for (;;) {
-            if (at_ == buffer_.size() && !Refill())
-                return false;
-            const uint8_t* begin = buffer_.data() + at_;
-            size_t left = buffer_.size() - at_;
-            const void* zero = std::memchr(begin, 0, left);
-            size_t length = zero ? static_cast<const uint8_t*>(zero) - begin : left;
-            text.append(reinterpret_cast<const char*>(begin), length);
-            at_ += length;
-            if (zero) {
-                ++at_;
-                return true;
-            }
+// The first zero byte in [from, end), or end. Names are short and many, so eight bytes are
+// tested at a time: (w - 0x01..01) & ~w & 0x80..80 is non-zero exactly when the word holds a
+// zero byte, and its lowest set bit falls in the first one.
+const char* FindZero(const char* from, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t ones = 0x0101010101010101;
+        constexpr uint64_t highs = 0x8080808080808080;
+        while (end - from >= 8) {
+            uint64_t word;
+            std::memcpy(&word, from, 8);
+            if (uint64_t zeros = (word - ones) & ~word & highs)
+                return from + std::countr_zero(zeros) / 8;
+            from += 8;
         }
     }
+    while (from < end && *from != 0)
+        ++from;
+    return from;
+}
 
-private:
-    bool Byte(uint8_t& byte)
-    {
-        if (at_ == buffer_.size() && !Refill())
+// Reads entryCount directory entries out of the size bytes at directory; false when the bytes
+// end first. The names stay where they are, zero-terminated in place.
+bool ParseDirectory(MubFile& archive, char* directory, size_t size)
+{
+    archive.entries.clear();
+    archive.entries.reserve(archive.entryCount);
+    size_t at = 0;
+    for (uint32_t i = 0; i < archive.entryCount; ++i) {
+        if (size - at < SmallestDirectoryEntry)
             return false;
-        byte = buffer_[at_++];
-        return true;
+        char* name = directory + at + 8;
+        const char* zero = FindZero(name, directory + size);
+        if (zero == directory + size)
+            return false;
+        MubFileEntry& entry = archive.entries.emplace_back();
+        entry.owner = &archive;
+        entry.offset = LoadU32be(directory + at);
+        entry.storedSize = LoadU32be(directory + at + 4);
+        entry.name = name;
+        at = static_cast<size_t>(zero - directory) + 1;
     }
+    return true;
+}
 
-    bool Refill()
-    {
-        if (next_ >= end_)
+// Reads the directory, which begins at byte 16, in as few reads as the length of its names
+// allows, and parses it.
+bool ReadDirectory(MubFile& archive, uint32_t fileSize)
+{
+    uint64_t available = fileSize > DirectoryStart ? fileSize - DirectoryStart : 0;
+    uint64_t length = std::min(available, std::max(SmallestDirectoryRead,
+                                                   archive.entryCount * DirectoryGuessPerEntry));
+    for (;;) {
+        std::unique_ptr<char[]> directory(new char[static_cast<size_t>(length)]);
+        archive.file->Seek(DirectoryStart);
+        archive.file->Read(directory.get(), static_cast<uint32_t>(length));
+        // A file cut short meanwhile would leave part of the buffer unread.
+        if (!archive.file->IsOpen() || archive.file->Size() < DirectoryStart + length)
             return false;
-        buffer_.resize(std::min(DirectoryBufferSize, end_ - next_));
-        file_.Read(buffer_.data(), static_cast<uint32_t>(buffer_.size()));
-        if (!file_.IsOpen())
+        if (ParseDirectory(archive, directory.get(), static_cast<size_t>(length))) {
+            archive.directory = std::move(directory);
+            return true;
+        }
+        if (length == available)
             return false;
-        next_ += static_cast<uint32_t>(buffer_.size());
-        at_ = 0;
-        return true;
+        length = std::min(available, length * 4);
     }
+}
 
-    DiskFileClass& file_;
-    uint32_t next_;
-    uint32_t end_;
-    std::vector<uint8_t> buffer_;
-    size_t at_ = 0;
-};
-
-// Reads count bytes of the archive at offset into bytes; what lies past the end of the file
-// reads as zeros. False when the file fails.
+// Reads count bytes of the archive at offset, which lie inside the file; false when the file
+// fails. Callers pass zeroed buffers, so a file cut short meanwhile leaves no stale memory.
 bool ReadArchiveBytes(DiskFileClass& file, uint32_t offset, uint32_t count, uint8_t* bytes)
 {
-    uint32_t fileSize = file.Size();
-    uint32_t present = offset < fileSize ? std::min(count, fileSize - offset) : 0;
     file.Seek(offset);
-    file.Read(bytes, present);
-    std::memset(bytes + present, 0, count - present);
+    file.Read(bytes, count);
     return file.IsOpen();
 }
 
-bool SameNameIgnoringCase(const std::string& stored, const char* name)
+bool SameNameIgnoringCase(const char* stored, const char* name)
 {
     size_t i = 0;
-    for (; i < stored.size(); ++i) {
+    for (; stored[i] != 0; ++i) {
         auto a = static_cast<unsigned char>(stored[i]);
         auto b = static_cast<unsigned char>(name[i]);
         if (b == 0)
@@ -122,7 +129,7 @@ std::unique_ptr<FileClass> LoadPackedEntry(DiskFileClass& file, const MubFileEnt
     // Damaged sizes must not make us allocate what the packed bytes could never fill.
     if (unpackedSize > orvkit::LargestUnpackedSize(entry.storedSize))
         return nullptr;
-    std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[entry.storedSize]);
+    std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[entry.storedSize]());
     std::unique_ptr<uint8_t[]> output(new (std::nothrow) uint8_t[unpackedSize]);
     if (!packed || !output || !ReadArchiveBytes(file, entry.offset, entry.storedSize, packed.get()))
         return nullptr;
@@ -139,7 +146,7 @@ std::unique_ptr<FileClass> LoadStoredEntry(MubFile& archive, const MubFileEntry&
             return nullptr;
         return onDisk;
     }
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[entry.storedSize]);
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[entry.storedSize]());
     if (!bytes || !ReadArchiveBytes(*archive.file, entry.offset, entry.storedSize, bytes.get()))
         return nullptr;
     return std::make_unique<MemFileClass>(bytes.release(), entry.storedSize);
@@ -171,14 +178,8 @@ MubFile* MubOpen(const char* path)
         if (archive->entryCount > directoryBytes / SmallestDirectoryEntry)
             return nullptr;
 
-        archive->entries.resize(archive->entryCount);
-        DirectoryReader directory(file, DirectoryStart, fileSize);
-        for (MubFileEntry& entry : archive->entries) {
-            if (!directory.U32be(entry.offset) || !directory.U32be(entry.storedSize) ||
-                !directory.Text(entry.name))
-                return nullptr;
-            entry.owner = archive.get();
-        }
+        if (!ReadDirectory(*archive, fileSize))
+            return nullptr;
         return archive.release();
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -194,7 +195,7 @@ const char* MubGetFilename(MubFile* archive, int index)
 {
     if (!archive || index < 0 || static_cast<uint32_t>(index) >= archive->entryCount)
         return nullptr;
-    return archive->entries[index].name.c_str();
+    return archive->entries[index].name;
 }
 
 MubFileEntry* MubLoadEntry(MubFile* archive, int index)
@@ -204,10 +205,13 @@ MubFileEntry* MubLoadEntry(MubFile* archive, int index)
     MubFileEntry& entry = archive->entries[index];
     if (entry.data)
         return &entry;
+    // An entry must lie inside the archive: nothing is made up for bytes that are not there.
+    if (uint64_t(entry.offset) + entry.storedSize > archive->file->Size())
+        return nullptr;
     try {
         // Only the entry's own bytes may be taken for a packed header: an empty entry often
         // shares its offset with the next one.
-        uint8_t probe[ProbeSize];
+        uint8_t probe[ProbeSize] = {};
         uint32_t probeSize = std::min(ProbeSize, entry.storedSize);
         if (!ReadArchiveBytes(*archive->file, entry.offset, probeSize, probe))
             return nullptr;

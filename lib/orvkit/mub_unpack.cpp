@@ -26,8 +26,15 @@ uint32_t HeaderLength(uint32_t headerWord)
 
 // Copies length bytes from distance bytes back, with the effect of a byte-forward copy: the
 // copied span is periodic in distance, so each piece may reach twice as far back as the last.
-inline void CopyBack(uint8_t* to, size_t distance, size_t length)
+// room is what the output holds from to on (at least length). Bytes written past length are
+// overwritten by later commands or by the zeroing of the tail.
+inline void CopyBack(uint8_t* to, size_t distance, size_t length, size_t room)
 {
+    if (distance >= 8 && length <= 16 && room >= 16) {
+        std::memcpy(to, to - distance, 8);
+        std::memcpy(to + 8, to - distance + 8, 8);
+        return;
+    }
     if (distance == 1) {
         std::memset(to, to[-1], length);
         return;
@@ -39,6 +46,17 @@ inline void CopyBack(uint8_t* to, size_t distance, size_t length)
         length -= piece;
         distance += distance;
     }
+}
+
+// Copies the up to three literals of a copy command; four bytes at once where both sides have
+// room, the extra one being overwritten by the copy that follows.
+inline void CopyShortLiterals(uint8_t* to, size_t toRoom, const uint8_t* from, size_t fromRoom,
+                              size_t count)
+{
+    if (toRoom >= 4 && fromRoom >= 4)
+        std::memcpy(to, from, 4);
+    else
+        std::memcpy(to, from, count);
 }
 
 }  // namespace
@@ -121,15 +139,19 @@ bool UnpackEntryData(const uint8_t* packed, uint32_t packedSize, uint8_t* output
 
         if (literals > packedSize - in || literals > outputSize - out)
             break;
-        std::memcpy(output + out, packed + in, literals);
-        in += literals;
-        out += literals;
-
         if (length > 0) {
+            CopyShortLiterals(output + out, outputSize - out, packed + in, packedSize - in,
+                              literals);
+            in += literals;
+            out += literals;
             if (distance > out || length > outputSize - out)
                 break;
-            CopyBack(output + out, distance, length);
+            CopyBack(output + out, distance, length, outputSize - out);
             out += length;
+        } else {
+            std::memcpy(output + out, packed + in, literals);
+            in += literals;
+            out += literals;
         }
         if (stop) {
             ok = true;

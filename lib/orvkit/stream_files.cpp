@@ -6,6 +6,7 @@
 #include "byte_view.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace orvkit {
 
@@ -27,14 +28,30 @@ bool HasExtraWord(uint16_t version)
     return version == 6 || version == 256;
 }
 
-bool ReadEntry(ByteView& view, bool withExtra, Asset& asset)
+bool ReadEntry(ByteView& view, bool withExtra, ManifestAssetEntry& entry)
 {
-    return view.u32le(asset.typeId) && view.u32le(asset.instanceId) &&
-           view.u32le(asset.typeHash) && view.u32le(asset.instanceHash) &&
-           view.u32le(asset.refOffset) && view.u32le(asset.refCount) &&
-           view.u32le(asset.nameOffset) && view.u32le(asset.sourceOffset) &&
-           view.u32le(asset.instanceSize) && view.u32le(asset.relocSize) &&
-           view.u32le(asset.importsSize) && (!withExtra || view.u32le(asset.extra));
+    return view.u32le(entry.typeId) && view.u32le(entry.instanceId) &&
+           view.u32le(entry.typeHash) && view.u32le(entry.instanceHash) &&
+           view.u32le(entry.refOffset) && view.u32le(entry.refCount) &&
+           view.u32le(entry.nameOffset) && view.u32le(entry.sourceOffset) &&
+           view.u32le(entry.instanceSize) && view.u32le(entry.relocSize) &&
+           view.u32le(entry.importsSize) && (!withExtra || view.u32le(entry.extra));
+}
+
+void CopyEntry(const ManifestAssetEntry& entry, Asset& asset)
+{
+    asset.typeId = entry.typeId;
+    asset.instanceId = entry.instanceId;
+    asset.typeHash = entry.typeHash;
+    asset.instanceHash = entry.instanceHash;
+    asset.refOffset = entry.refOffset;
+    asset.refCount = entry.refCount;
+    asset.nameOffset = entry.nameOffset;
+    asset.sourceOffset = entry.sourceOffset;
+    asset.instanceSize = entry.instanceSize;
+    asset.relocSize = entry.relocSize;
+    asset.importsSize = entry.importsSize;
+    asset.extra = entry.extra;
 }
 
 std::vector<AssetReference> ReadReferences(ByteView pool)
@@ -71,8 +88,9 @@ std::vector<ReferencedManifest> ReadReferencedManifests(ByteView pool)
 // offset at or past its end reads as "".
 std::vector<char> ReadTextPool(ByteView pool)
 {
-    std::vector<char> texts(pool.here(), pool.here() + pool.size());
-    texts.push_back(0);
+    std::vector<char> texts(pool.size() + 1);
+    if (pool.size() > 0)
+        std::memcpy(texts.data(), pool.here(), pool.size());
     return texts;
 }
 
@@ -111,7 +129,8 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
     stream->basePath = base;
     stream->bin = contents.bin;
     ManifestHeader& header = stream->header;
-    if ((prefixed && !view.skip(4)) || !ReadHeader(view, header))
+    if ((prefixed && !view.skip(4)) || view.remaining() < ManifestHeaderSize ||
+        !ReadHeader(view, header))
         return nullptr;
 
     bool withExtra = HasExtraWord(header.version);
@@ -136,12 +155,15 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
     stream->importContents = std::move(contents.imp);
     stream->relocationContents = std::move(contents.relo);
 
-    stream->assets.resize(header.assetCount);
+    stream->assets.reserve(header.assetCount);
     uint64_t binPosition = dataStart;
     uint64_t impPosition = dataStart;
     uint64_t reloPosition = dataStart;
-    for (Asset& asset : stream->assets) {
-        ReadEntry(entries, withExtra, asset);
+    for (uint32_t i = 0; i < header.assetCount; ++i) {
+        ManifestAssetEntry entry;
+        ReadEntry(entries, withExtra, entry);
+        Asset& asset = stream->assets.emplace_back();
+        CopyEntry(entry, asset);
         asset.file = contents.bin;
         asset.streamBase = stream->basePath.c_str();
         asset.owner = owner;

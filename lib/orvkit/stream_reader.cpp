@@ -1,5 +1,6 @@
 // Opening asset streams from disk or an archive, stacking them, finding and loading assets,
 // reading their side files, and closing.
+#include "asset_index.h"
 #include "orvkit/orvkit.h"
 #include "platform/file_layer.h"
 #include "stream_files.h"
@@ -8,11 +9,6 @@
 #include <new>
 
 namespace {
-
-uint64_t AssetKey(uint32_t typeId, uint32_t instanceId)
-{
-    return uint64_t(typeId) << 32 | instanceId;
-}
 
 // An archive entry's bytes, exactly its size: an entry kept on disk reads from its own start,
 // whatever an earlier reader left its position at.
@@ -74,16 +70,13 @@ bool OpenFromArchive(const std::string& base, const char* path, OpenedFiles& fil
 // the same ids in the stream just below, as that record stands now.
 void StackOnto(const ManifestStream& below, ManifestStream& stream)
 {
-    std::unordered_map<uint64_t, const Asset*> firstBelow;
-    firstBelow.reserve(below.assets.size());
-    for (const Asset& asset : below.assets)
-        firstBelow.emplace(AssetKey(asset.typeId, asset.instanceId), &asset);
+    AssetIndex firstBelow(below.assets);
     for (Asset& asset : stream.assets) {
         if (asset.instanceSize != 0)
             continue;
-        auto match = firstBelow.find(AssetKey(asset.typeId, asset.instanceId));
-        if (match != firstBelow.end())
-            asset = *match->second;
+        size_t match = firstBelow.Find(asset.typeId, asset.instanceId);
+        if (match != AssetIndex::NotFound)
+            asset = below.assets[match];
     }
 }
 
@@ -130,7 +123,7 @@ Manifest* StreamOpen(const char* base, const char* archive, Manifest* manifest)
             target->archives.push_back(files.archive);
             files.archive = nullptr;
         }
-        target->newestIndex.clear();
+        target->newestIndex.reset();
         created.release();
         return target;
     } catch (const std::bad_alloc&) {
@@ -153,11 +146,11 @@ bool StreamLoad(Asset* asset)
         loaded->size = asset->instanceSize;
         asset->file->Seek(asset->binPosition);
         asset->file->Read(loaded->bytes.get(), asset->instanceSize);
-        asset->owner->loadedData.reserve(asset->owner->loadedData.size() + 1);
-        asset->data = loaded->bytes.get();
-        asset->loadedData = loaded.get();
-        asset->loaded = true;
+        LoadedAssetData* kept = loaded.get();
         asset->owner->loadedData.push_back(std::move(loaded));
+        asset->data = kept->bytes.get();
+        asset->loadedData = kept;
+        asset->loaded = true;
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -171,21 +164,15 @@ Asset* StreamFindAsset(Manifest* manifest, unsigned typeId, unsigned instanceId)
     std::vector<Asset>& assets = manifest->streams.back()->assets;
     if (assets.empty())
         return nullptr;
-    try {
-        if (manifest->newestIndex.empty()) {
-            manifest->newestIndex.reserve(assets.size());
-            for (Asset& asset : assets)
-                manifest->newestIndex.emplace(AssetKey(asset.typeId, asset.instanceId), &asset);
+    if (!manifest->newestIndex) {
+        try {
+            manifest->newestIndex = std::make_unique<AssetIndex>(assets);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
         }
-    } catch (const std::bad_alloc&) {
-        manifest->newestIndex.clear();
-        for (Asset& asset : assets)
-            if (asset.typeId == typeId && asset.instanceId == instanceId)
-                return &asset;
-        return nullptr;
     }
-    auto found = manifest->newestIndex.find(AssetKey(typeId, instanceId));
-    return found == manifest->newestIndex.end() ? nullptr : found->second;
+    size_t found = manifest->newestIndex->Find(typeId, instanceId);
+    return found == AssetIndex::NotFound ? nullptr : &assets[found];
 }
 
 uint8_t* StreamGetCdata(Asset* asset, Manifest* manifest, uint32_t* size)

@@ -46,7 +46,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // ---- File objects --------------------------------------------------------------------------
@@ -119,7 +118,7 @@ struct MubFileEntry {
     uint32_t offset = 0;
     uint32_t storedSize = 0;
     uint32_t size = 0;
-    std::string name;       // relative path with '\' separators, as stored
+    const char* name = "";  // relative path with '\' separators, as stored
 };
 
 struct MubFile {
@@ -128,6 +127,7 @@ struct MubFile {
     uint8_t magic[4] = {};
     uint32_t entryCount = 0;
     std::vector<MubFileEntry> entries;   // entryCount entries in directory order
+    std::unique_ptr<char[]> directory;   // the directory as stored; the names point into it
 };
 
 // Null when the file is no archive (or its directory cannot be held).
@@ -135,7 +135,8 @@ ORVKIT_API MubFile* MubOpen(const char* path);
 ORVKIT_API unsigned MubGetNumElements(MubFile* archive);
 // Null for an index outside 0 .. entryCount - 1.
 ORVKIT_API const char* MubGetFilename(MubFile* archive, int index);
-// The entry, loaded; null for an index out of range or packed data that cannot be unpacked.
+// The entry, loaded; null for an index out of range, an entry that reaches past the end of the
+// archive, or packed data that cannot be unpacked.
 ORVKIT_API MubFileEntry* MubLoadEntry(MubFile* archive, int index);
 // The first entry whose name equals name ignoring ASCII letter case, loaded; null when none.
 ORVKIT_API MubFileEntry* MubLoadEntryByName(MubFile* archive, const char* name);
@@ -195,17 +196,18 @@ struct ReferencedManifest {
 };
 
 // ---- Asset streams: the reader -------------------------------------------------------------
-// The loaded instance data of an asset. The bytes always stay in their stored (offset) form;
-// relocation and linking are recorded beside them, word by word, and StreamResolveWord follows
-// them. Shared by the stacking copies of one record.
+struct Manifest;
+
+// Where a relocated or linked word of loaded data points.
 struct AssetWordTarget {
     const uint8_t* bytes = nullptr;   // the data the word points into
     uint32_t size = 0;                // bytes available there
     uint32_t offset = 0;              // where inside them the word points
 };
 
-struct Manifest;
-
+// The loaded instance data of an asset. The bytes always stay in their stored (offset) form;
+// relocation and linking are recorded beside them, word by word, and StreamResolveWord follows
+// them. Shared by the stacking copies of one record.
 struct LoadedAssetData {
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
@@ -259,15 +261,16 @@ struct ManifestStream {
     std::unique_ptr<FileClass> ownedBin;
 };
 
+class AssetIndex;
+
 // An open stream or stack of streams. The newest stream is streams.back(); lookups search it
 // only, and its assets without data carry copies of the records below.
 struct ORVKIT_API Manifest {
     std::vector<std::unique_ptr<ManifestStream>> streams;   // oldest first
     std::vector<MubFile*> archives;                         // opened for streams, oldest first
     std::vector<std::unique_ptr<LoadedAssetData>> loadedData;
-    // The first record of each (typeId, instanceId) of the newest stream, built by the first
-    // lookup after an open.
-    std::unordered_map<uint64_t, Asset*> newestIndex;
+    // The newest stream's assets by their ids, built by the first lookup after an open.
+    std::unique_ptr<AssetIndex> newestIndex;
     Manifest();
     ~Manifest();
     Manifest(const Manifest&) = delete;
