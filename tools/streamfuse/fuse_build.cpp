@@ -3,6 +3,7 @@
 #include "asset_types.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace orvkit::tools {
 
