@@ -54,6 +54,25 @@ bool StageSideFiles(const std::string& base, const std::string& folder, FileSyst
     return true;
 }
 
+// Reads one loose file into a record that views its bytes, which join the kept files; null,
+// reported on err, when the file cannot be read or its sizes do not add up to its length.
+std::unique_ptr<OutputAssetRecord> ReadLooseAsset(FileSystem& fs, const std::string& path,
+                                                  std::vector<std::vector<std::uint8_t>>& kept,
+                                                  std::ostream& err)
+{
+    std::optional<std::vector<std::uint8_t>> bytes = fs.ReadAll(path);
+    if (!bytes) {
+        err << "streamfuse: cannot read " << path << "\n";
+        return nullptr;
+    }
+    const std::optional<LooseAssetView> loose = DecodeLooseAsset(kept.emplace_back(std::move(*bytes)));
+    if (!loose) {
+        err << "streamfuse: " << path << " is no complete loose asset\n";
+        return nullptr;
+    }
+    return LooseRecord(*loose);
+}
+
 } // namespace
 
 int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem& fs,
@@ -87,19 +106,11 @@ int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem
     looseFiles.reserve(looseNames->size());
     std::vector<std::unique_ptr<OutputAssetRecord>> looseRecords;
     for (const std::string& name : *looseNames) {
-        const std::string path = JoinPath(folder, name);
-        std::optional<std::vector<std::uint8_t>> bytes = fs.ReadAll(path);
-        if (!bytes) {
-            err << "streamfuse: cannot read " << path << "\n";
+        std::unique_ptr<OutputAssetRecord> record =
+            ReadLooseAsset(fs, JoinPath(folder, name), looseFiles, err);
+        if (!record)
             return 1;
-        }
-        const std::vector<std::uint8_t>& kept = looseFiles.emplace_back(std::move(*bytes));
-        const std::optional<LooseAssetView> loose = DecodeLooseAsset(kept);
-        if (!loose) {
-            err << "streamfuse: " << path << " is no complete loose asset\n";
-            return 1;
-        }
-        looseRecords.push_back(LooseRecord(*loose));
+        looseRecords.push_back(std::move(record));
     }
 
     RetypePlaceholders(streamRecords, looseRecords);
