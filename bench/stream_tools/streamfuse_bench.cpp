@@ -1,5 +1,5 @@
 // streamfuse on generated streams: 10^4 and 10^5 assets merging a tenth as many loose files,
-// against copying the stream's four files byte for byte.
+// against copying the stream's four files byte for byte (plainly, and flushed to the disk).
 #include "file_system.h"
 #include "fuse.h"
 #include "loose_asset.h"
@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -89,8 +91,9 @@ Fixture& FixtureOf(std::uint32_t assets)
     return *fixture;
 }
 
-// Copies the four files through a buffer, as a program copying the stream would.
-void CopyStream(const fs::path& from, const fs::path& to)
+// Copies the four files through a buffer, as a program copying the stream would; durable: each
+// copy is flushed to the disk, as a merge flushes its new files before it replaces the old ones.
+void CopyStream(const fs::path& from, const fs::path& to, bool durable = false)
 {
     static std::vector<char> buffer(1 << 20);
     for (const char* extension : Extensions) {
@@ -99,6 +102,10 @@ void CopyStream(const fs::path& from, const fs::path& to)
         std::size_t got;
         while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0)
             std::fwrite(buffer.data(), 1, got, out);
+        if (durable) {
+            std::fflush(out);
+            fsync(fileno(out));
+        }
         std::fclose(in);
         std::fclose(out);
     }
@@ -127,8 +134,17 @@ void BM_CopyStreamBytes(benchmark::State& state)
     state.counters["stream MB"] = static_cast<double>(fixture.streamBytes) / 1e6;
 }
 
+void BM_CopyStreamBytesDurably(benchmark::State& state)
+{
+    Fixture& fixture = FixtureOf(static_cast<std::uint32_t>(state.range(0)));
+    for (auto _ : state)
+        CopyStream(fixture.original, fixture.work, true);
+    state.counters["stream MB"] = static_cast<double>(fixture.streamBytes) / 1e6;
+}
+
 BENCHMARK(BM_StreamFuse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyStreamBytes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyStreamBytesDurably)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
