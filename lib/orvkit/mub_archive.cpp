@@ -1,0 +1,245 @@
+// .mub archives: the big-endian directory, read through a buffer, and entries loaded on demand.
+#include "mub_unpack.h"
+#include "orvkit/orvkit.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint8_t MubMagic[4] = {'M', 'U', 'B', '4'};
+constexpr uint32_t DirectoryStart = 16;
+// Every directory entry takes at least its two words and the zero byte of its name.
+constexpr uint32_t SmallestDirectoryEntry = 9;
+constexpr uint32_t ProbeSize = 20;
+// Unpacked entries from this size on stay on disk and are read by the caller in pieces.
+constexpr uint32_t LargestMemoryEntry = 100000000;
+// The first read of a directory assumes names of this many bytes at most; longer ones cost
+// another, larger read.
+constexpr uint64_t DirectoryGuessPerEntry = 48;
+constexpr uint64_t SmallestDirectoryRead = 64 * 1024;
+
+uint32_t LoadU32be(const char* bytes)
+{
+    auto* p = reinterpret_cast<const uint8_t*>(bytes);
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The first zero byte in [from, end), or end. Names are short and many, so eight bytes are
+// tested at a time: (w - 0x01..01) & ~w & 0x80..80 is non-zero exactly when the word holds a
+// zero byte, and its lowest set bit falls in the first one.
+const char* FindZero(const char* from, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t ones = 0x0101010101010101;
+        constexpr uint64_t highs = 0x8080808080808080;
+        while (end - from >= 8) {
+            uint64_t word;
+            std::memcpy(&word, from, 8);
+            if (uint64_t zeros = (word - ones) & ~word & highs)
+                return from + std::countr_zero(zeros) / 8;
+            from += 8;
+        }
+    }
+    while (from < end && *from != 0)
+        ++from;
+    return from;
+}
+
+// Reads entryCount directory entries out of the size bytes at directory; false when the bytes
+// end first. The names stay where they are, zero-terminated in place.
+bool ParseDirectory(MubFile& archive, char* directory, size_t size)
+{
+    archive.entries.clear();
+    archive.entries.reserve(archive.entryCount);
+    size_t at = 0;
+    for (uint32_t i = 0; i < archive.entryCount; ++i) {
+        if (size - at < SmallestDirectoryEntry)
+            return false;
+        char* name = directory + at + 8;
+        const char* zero = FindZero(name, directory + size);
+        if (zero == directory + size)
+            return false;
+        MubFileEntry& entry = archive.entries.emplace_back();
+        entry.owner = &archive;
+        entry.offset = LoadU32be(directory + at);
+        entry.storedSize = LoadU32be(directory + at + 4);
+        entry.name = name;
+        at = static_cast<size_t>(zero - directory) + 1;
+    }
+    return true;
+}
+
+// Reads the directory, which begins at byte 16, in as few reads as the length of its names
+// allows, and parses it.
+bool ReadDirectory(MubFile& archive, uint32_t fileSize)
+{
+    uint64_t available = fileSize > DirectoryStart ? fileSize - DirectoryStart : 0;
+    uint64_t length = std::min(available, std::max(SmallestDirectoryRead,
+                                                   archive.entryCount * DirectoryGuessPerEntry));
+    for (;;) {
+        std::unique_ptr<char[]> directory(new char[static_cast<size_t>(length)]);
+        archive.file->Seek(DirectoryStart);
+        archive.file->Read(directory.get(), static_cast<uint32_t>(length));
+        // A file cut short meanwhile would leave part of the buffer unread.
+        if (!archive.file->IsOpen() || archive.file->Size() < DirectoryStart + length)
+            return false;
+        if (ParseDirectory(archive, directory.get(), static_cast<size_t>(length))) {
+            archive.directory = std::move(directory);
+            return true;
+        }
+        if (length == available)
+            return false;
+        length = std::min(available, length * 4);
+    }
+}
+
+// Reads count bytes of the archive at offset, which lie inside the file; false when the file
+// fails. Callers pass zeroed buffers, so a file cut short meanwhile leaves no stale memory.
+bool ReadArchiveBytes(DiskFileClass& file, uint32_t offset, uint32_t count, uint8_t* bytes)
+{
+    file.Seek(offset);
+    file.Read(bytes, count);
+    return file.IsOpen();
+}
+
+bool SameNameIgnoringCase(const char* stored, const char* name)
+{
+    size_t i = 0;
+    for (; stored[i] != 0; ++i) {
+        auto a = static_cast<unsigned char>(stored[i]);
+        auto b = static_cast<unsigned char>(name[i]);
+        if (b == 0)
+            return false;
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<unsigned char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<unsigned char>(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return name[i] == 0;
+}
+
+std::unique_ptr<FileClass> LoadPackedEntry(DiskFileClass& file, const MubFileEntry& entry,
+                                           uint32_t unpackedSize)
+{
+    // Damaged sizes must not make us allocate what the packed bytes could never fill.
+    if (unpackedSize > orvkit::LargestUnpackedSize(entry.storedSize))
+        return nullptr;
+    std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[entry.storedSize]());
+    std::unique_ptr<uint8_t[]> output(new (std::nothrow) uint8_t[unpackedSize]);
+    if (!packed || !output || !ReadArchiveBytes(file, entry.offset, entry.storedSize, packed.get()))
+        return nullptr;
+    if (!orvkit::UnpackEntryData(packed.get(), entry.storedSize, output.get(), unpackedSize))
+        return nullptr;
+    return std::make_unique<MemFileClass>(output.release(), unpackedSize);
+}
+
+std::unique_ptr<FileClass> LoadStoredEntry(MubFile& archive, const MubFileEntry& entry)
+{
+    if (entry.storedSize >= LargestMemoryEntry) {
+        auto onDisk = std::make_unique<DiskFileClass>(archive.path.c_str(), entry.offset);
+        if (!onDisk->IsOpen())
+            return nullptr;
+        return onDisk;
+    }
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[entry.storedSize]());
+    if (!bytes || !ReadArchiveBytes(*archive.file, entry.offset, entry.storedSize, bytes.get()))
+        return nullptr;
+    return std::make_unique<MemFileClass>(bytes.release(), entry.storedSize);
+}
+
+}  // namespace
+
+MubFile* MubOpen(const char* path)
+{
+    if (!path)
+        return nullptr;
+    try {
+        auto archive = std::make_unique<MubFile>();
+        archive->path = path;
+        archive->file = std::make_unique<DiskFileClass>(path, 0);
+        DiskFileClass& file = *archive->file;
+        file.Read(archive->magic, 4);
+        if (!file.IsOpen() || std::memcmp(archive->magic, MubMagic, 4) != 0)
+            return nullptr;
+
+        uint32_t fileSize = file.Size();
+        uint8_t countBytes[4] = {};
+        if (fileSize < 12)
+            return nullptr;
+        file.Seek(8);
+        file.Read(countBytes, 4);
+        archive->entryCount = orvkit::ReadMsbFirst(countBytes, 4);
+        uint32_t directoryBytes = fileSize > DirectoryStart ? fileSize - DirectoryStart : 0;
+        if (archive->entryCount > directoryBytes / SmallestDirectoryEntry)
+            return nullptr;
+
+        if (!ReadDirectory(*archive, fileSize))
+            return nullptr;
+        return archive.release();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+unsigned MubGetNumElements(MubFile* archive)
+{
+    return archive ? archive->entryCount : 0;
+}
+
+const char* MubGetFilename(MubFile* archive, int index)
+{
+    if (!archive || index < 0 || static_cast<uint32_t>(index) >= archive->entryCount)
+        return nullptr;
+    return archive->entries[index].name;
+}
+
+MubFileEntry* MubLoadEntry(MubFile* archive, int index)
+{
+    if (!archive || index < 0 || static_cast<uint32_t>(index) >= archive->entryCount)
+        return nullptr;
+    MubFileEntry& entry = archive->entries[index];
+    if (entry.data)
+        return &entry;
+    // An entry must lie inside the archive: nothing is made up for bytes that are not there.
+    if (uint64_t(entry.offset) + entry.storedSize > archive->file->Size())
+        return nullptr;
+    try {
+        // Only the entry's own bytes may be taken for a packed header: an empty entry often
+        // shares its offset with the next one.
+        uint8_t probe[ProbeSize] = {};
+        uint32_t probeSize = std::min(ProbeSize, entry.storedSize);
+        if (!ReadArchiveBytes(*archive->file, entry.offset, probeSize, probe))
+            return nullptr;
+        uint32_t unpackedSize = orvkit::GetUnpackedSize(probe, probeSize);
+        std::unique_ptr<FileClass> data = unpackedSize
+            ? LoadPackedEntry(*archive->file, entry, unpackedSize)
+            : LoadStoredEntry(*archive, entry);
+        if (!data)
+            return nullptr;
+        entry.size = unpackedSize ? unpackedSize : entry.storedSize;
+        entry.data = std::move(data);
+        return &entry;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+MubFileEntry* MubLoadEntryByName(MubFile* archive, const char* name)
+{
+    if (!archive || !name)
+        return nullptr;
+    for (uint32_t i = 0; i < archive->entryCount; ++i)
+        if (SameNameIgnoringCase(archive->entries[i].name, name))
+            return MubLoadEntry(archive, static_cast<int>(i));
+    return nullptr;
+}
+
+void MubClose(MubFile* archive)
+{
+    delete archive;
+}

@@ -1,0 +1,89 @@
+// The user's folders after the XDG conventions, and the library's questions on the console:
+// prompts go to standard output and answers are read from standard input one line at a time,
+// through std::cin, which the console dialog layer of the window programs reads too.
+#include "platform/shell.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace orvkit::os {
+
+namespace {
+
+std::string Home()
+{
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+}
+
+}  // namespace
+
+bool GetSpecialFolder(SpecialFolder which, std::string& path)
+{
+    if (which == SpecialFolder::ApplicationData) {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        path = data && data[0] ? std::string(data) : Home() + "/.local/share";
+    } else {
+        path = Home() + "/Documents";
+    }
+    return path.size() > 1 && path[0] == '/';
+}
+
+bool CombinePath(const std::string& folder, const std::string& name, std::string& joined)
+{
+    if (name.empty() || folder.empty() || name[0] == '/')
+        joined = name.empty() ? folder : name;
+    else if (folder.back() == '/')
+        joined = folder + name;
+    else
+        joined = folder + "/" + name;
+    return !joined.empty();
+}
+
+void ShowQuestion(const char* text, const char* caption)
+{
+    std::cout << caption << "\n" << text << "\n" << std::flush;
+}
+
+std::string CurrentDirectory(size_t maxLength)
+{
+    std::error_code error;
+    std::string path = std::filesystem::current_path(error).string();
+    return error || path.size() > maxLength ? std::string() : path;
+}
+
+std::string CutWithoutSplitting(const std::string& text, size_t maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    size_t end = maxLength;
+    // Step back over UTF-8 continuation bytes to the start of the character that was cut.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+bool BrowseForFolder(void*, const std::string& start, std::string& chosen)
+{
+    std::cout << "Select a folder [" << start << "]: " << std::flush;
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.empty())
+        return false;
+    // As the shell's browser does, only an existing folder can be chosen, named absolutely.
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(line, error);
+    if (error || !std::filesystem::is_directory(folder, error))
+        return false;
+    chosen = folder.lexically_normal().string();
+    if (chosen.size() > 1 && chosen.back() == '/')
+        chosen.pop_back();
+    return true;
+}
+
+}  // namespace orvkit::os

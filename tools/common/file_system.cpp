@@ -1,0 +1,207 @@
+#include "file_system.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <system_error>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace orvkit::tools {
+
+namespace fs = std::filesystem;
+
+std::filesystem::path NativePath(std::string_view path)
+{
+#if defined(_WIN32)
+    return fs::path(std::string(path));
+#else
+    std::string native(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return fs::path(native);
+#endif
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name)
+{
+#if defined(_WIN32)
+    constexpr char separator = '\\';
+#else
+    constexpr char separator = '/';
+#endif
+    std::string joined(folder);
+    if (!joined.empty() && joined.back() != '\\' && joined.back() != '/')
+        joined += separator;
+    joined += name;
+    return joined;
+}
+
+namespace {
+
+class StdioOutputFile final : public OutputFile {
+public:
+    explicit StdioOutputFile(std::FILE* file) : file_(file)
+    {
+        // Large buffers: the stream writer interleaves four sequential files.
+        std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+    }
+    ~StdioOutputFile() override
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+    bool Write(const void* bytes, std::size_t count) override
+    {
+        return file_ && (count == 0 || std::fwrite(bytes, 1, count, file_) == count);
+    }
+    bool Finish() override
+    {
+        if (!file_)
+            return false;
+        bool ok = std::fflush(file_) == 0;
+#if defined(_WIN32)
+        ok = ok && _commit(_fileno(file_)) == 0;
+#else
+        ok = ok && fsync(fileno(file_)) == 0;
+#endif
+        ok = std::fclose(file_) == 0 && ok;
+        file_ = nullptr;
+        return ok;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix)
+{
+    if (text.size() < suffix.size())
+        return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+class RealFiles final : public FileSystem {
+public:
+    std::unique_ptr<OutputFile> Create(const std::string& path) override
+    {
+        std::FILE* file = std::fopen(NativePath(path).string().c_str(), "wb");
+        if (!file)
+            return nullptr;
+        return std::make_unique<StdioOutputFile>(file);
+    }
+
+    std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) override
+    {
+        std::FILE* file = std::fopen(NativePath(path).string().c_str(), "rb");
+        if (!file)
+            return std::nullopt;
+        std::vector<std::uint8_t> bytes;
+        std::uint8_t chunk[65536];
+        std::size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        const bool failed = std::ferror(file) != 0;
+        std::fclose(file);
+        if (failed)
+            return std::nullopt;
+        return bytes;
+    }
+
+    bool Rename(const std::string& from, const std::string& to, bool replace) override
+    {
+#if defined(_WIN32)
+        // MoveFileEx refuses a file that another program holds open without delete sharing,
+        // which is what keeps a stream in use from being half replaced.
+        return MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0;
+#else
+        std::error_code error;
+        if (!replace && fs::exists(NativePath(to), error))
+            return false;
+        fs::rename(NativePath(from), NativePath(to), error);
+        return !error;
+#endif
+    }
+
+    bool Remove(const std::string& path) override
+    {
+        std::error_code error;
+        return fs::remove(NativePath(path), error) && !error;
+    }
+
+    bool Copy(const std::string& from, const std::string& to) override
+    {
+        std::error_code error;
+        fs::copy_file(NativePath(from), NativePath(to), fs::copy_options::overwrite_existing, error);
+        return !error;
+    }
+
+    bool MakeDirectory(const std::string& path) override
+    {
+        std::error_code error;
+        fs::create_directory(NativePath(path), error);
+        return !error && fs::is_directory(NativePath(path), error);
+    }
+
+    bool Exists(const std::string& path) override
+    {
+        std::error_code error;
+        return fs::exists(NativePath(path), error);
+    }
+
+    bool IsDirectory(const std::string& path) override
+    {
+        std::error_code error;
+        return fs::is_directory(NativePath(path), error);
+    }
+
+    std::optional<std::vector<std::string>> List(const std::string& folder,
+                                                 std::string_view suffix) override
+    {
+        std::error_code error;
+        fs::directory_iterator it(NativePath(folder), error);
+        if (error)
+            return std::nullopt;
+        std::vector<std::string> names;
+        for (; it != fs::directory_iterator(); it.increment(error)) {
+            if (error)
+                return std::nullopt;
+            std::string name = it->path().filename().string();
+            if (it->is_regular_file(error) && EndsWithIgnoringCase(name, suffix))
+                names.push_back(std::move(name));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+} // namespace
+
+FileSystem& RealFileSystem()
+{
+    static RealFiles files;
+    return files;
+}
+
+bool WriteFileReplacing(FileSystem& fs, const std::string& path, const void* bytes,
+                        std::size_t count)
+{
+    const std::string temporary = path + ".tmp";
+    std::unique_ptr<OutputFile> file = fs.Create(temporary);
+    if (!file)
+        return false;
+    const bool written = file->Write(bytes, count);
+    if (!file->Finish() || !written || !fs.Rename(temporary, path, true)) {
+        fs.Remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+} // namespace orvkit::tools

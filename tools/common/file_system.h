@@ -1,0 +1,61 @@
+// The file operations of the stream tools, behind one interface so that tests can make any
+// single operation fail, or end the process there, and check what is left on disk.
+#ifndef ORVKIT_TOOLS_FILE_SYSTEM_H
+#define ORVKIT_TOOLS_FILE_SYSTEM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvkit::tools {
+
+// The one place where a path of the Windows form reaches the file system: on POSIX every '\'
+// becomes '/'.
+std::filesystem::path NativePath(std::string_view path);
+
+// folder + separator + name, with the separator of the platform.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// A file being written. Nothing is final until Finish has flushed it to the disk and closed it.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual bool Write(const void* bytes, std::size_t count) = 0;
+    virtual bool Finish() = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Creates or empties the file; null when it cannot be created.
+    virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
+    virtual std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) = 0;
+    // Fails when the target exists, unless replace is set.
+    virtual bool Rename(const std::string& from, const std::string& to, bool replace) = 0;
+    virtual bool Remove(const std::string& path) = 0;
+    // Replaces a target that exists.
+    virtual bool Copy(const std::string& from, const std::string& to) = 0;
+    virtual bool MakeDirectory(const std::string& path) = 0;
+    virtual bool Exists(const std::string& path) = 0;
+    virtual bool IsDirectory(const std::string& path) = 0;
+    // The names of the regular files of a folder that end in the suffix (compared without
+    // regard to case, as Windows does), in byte order; nothing when the folder cannot be read.
+    virtual std::optional<std::vector<std::string>> List(const std::string& folder,
+                                                         std::string_view suffix) = 0;
+};
+
+FileSystem& RealFileSystem();
+
+// Writes the bytes to "<path>.tmp", then moves that over the path, so that a failed write
+// leaves the previous file as it was.
+bool WriteFileReplacing(FileSystem& fs, const std::string& path, const void* bytes,
+                        std::size_t count);
+
+} // namespace orvkit::tools
+
+#endif

@@ -1,0 +1,63 @@
+// The stream tools' part of the shell: the open stream (currentStream) and the Open command
+// that lists some of its assets.
+#ifndef ORVKIT_TOOLS_STREAM_TOOL_H
+#define ORVKIT_TOOLS_STREAM_TOOL_H
+
+#include "list_window.h"
+
+#include <orvkit/orvkit.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orvkit::tools {
+
+enum class ItemTextForm { AfterFirstColon, WholeName };
+
+struct StreamListItem {
+    std::string text;
+    std::uint32_t assetIndex = 0;
+};
+
+// The assets of the stream's newest stream that a tool lists: those of the given types with
+// instance data, in entry order.
+std::vector<StreamListItem> ListStreamAssets(const Manifest& stream,
+                                             std::span<const std::uint32_t> types,
+                                             ItemTextForm form);
+
+// The stream base path for a chosen file: cut at its last '.', made absolute so that it still
+// names the stream after the current directory moves to a target folder.
+std::string StreamBaseFromChoice(const std::string& chosenPath);
+
+// The asset at an index of the newest stream; null when there is none.
+Asset* StreamAssetAt(Manifest& stream, std::uint32_t index);
+
+class StreamTool : public ListWindowTool {
+public:
+    StreamTool(std::vector<std::uint32_t> listedTypes, ItemTextForm form);
+    ~StreamTool() override;
+    StreamTool(const StreamTool&) = delete;
+    StreamTool& operator=(const StreamTool&) = delete;
+
+protected:
+    void Open(ui::Dialog& dialog) override;
+    void Release() override;
+
+    // The selected asset's index after the folder prompt of a save: asks for the selection,
+    // shows the prompt, asks for the target folder; nothing when any step ends the command.
+    std::optional<std::uint32_t> AskSaveTarget(ui::Dialog& dialog);
+
+    Manifest* currentStream = nullptr;
+    char targetFolder[260] = {};
+
+private:
+    std::vector<std::uint32_t> listedTypes_;
+    ItemTextForm form_;
+};
+
+} // namespace orvkit::tools
+
+#endif

@@ -1,0 +1,95 @@
+#include "art_save.h"
+
+#include "art_walk.h"
+#include "asset_names.h"
+#include "asset_types.h"
+#include "loose_asset_writer.h"
+#include "stream_tool.h"
+
+#include <cstring>
+
+namespace orvkit::tools {
+
+namespace {
+
+// Container instance data: the subobject count at byte 8, the table's offset at byte 12; each
+// 16-byte entry holds the bone, the name's length and the name's offset.
+constexpr std::uint64_t SubobjectCountOffset = 8;
+constexpr std::uint64_t SubobjectTableOffset = 12;
+constexpr std::uint64_t SubobjectEntrySize = 16;
+
+bool ReadWord(const Asset& asset, std::uint64_t offset, std::uint32_t& value)
+{
+    if (offset + 4 > asset.instanceSize)
+        return false;
+    const std::uint8_t* bytes = asset.data + offset;
+    value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<Subobject>> ContainerSubobjects(const Asset& container)
+{
+    if (!container.loaded || !container.data)
+        return std::nullopt;
+    std::uint32_t count, table;
+    if (!ReadWord(container, SubobjectCountOffset, count) ||
+        !ReadWord(container, SubobjectTableOffset, table) ||
+        table + count * SubobjectEntrySize > container.instanceSize)
+        return std::nullopt;
+    std::vector<Subobject> subobjects;
+    subobjects.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t entry = table + i * SubobjectEntrySize;
+        std::uint32_t bone = 0, nameLength = 0, nameOffset = 0;
+        ReadWord(container, entry, bone);
+        ReadWord(container, entry + 4, nameLength);
+        ReadWord(container, entry + 8, nameOffset);
+        if (static_cast<std::uint64_t>(nameOffset) + nameLength > container.instanceSize)
+            return std::nullopt;
+        const char* name = reinterpret_cast<const char*>(container.data + nameOffset);
+        subobjects.push_back({std::string(name, strnlen(name, nameLength)),
+                              static_cast<std::int32_t>(bone)});
+    }
+    return subobjects;
+}
+
+ArtSaveReport SaveArt(Manifest& stream, std::uint32_t index, const std::string& folder,
+                      FileSystem& fs)
+{
+    ArtSaveReport report;
+    const Asset* object = StreamAssetAt(stream, index);
+    if (!object || !fs.IsDirectory(folder))
+        return report;
+
+    const ArtLists lists = CollectObjectArt(stream, *object);
+    AssetListing listing;
+    for (const std::vector<Asset*>* list : WrittenArt(lists)) {
+        for (Asset* asset : *list) {
+            if (!StreamLoad(asset))
+                continue;
+            const std::string looseName = LooseFileName(asset->typeId, asset->instanceId);
+            if (!WriteLooseAsset(*asset, fs, JoinPath(folder, looseName))) {
+                ++report.failed;
+                continue;
+            }
+            if (asset->typeId != TextureAssetType)
+                StreamParseRelocations(asset);
+            report.looseFiles.push_back(looseName);
+            listing.AddFile(asset->name, looseName);
+            if (asset->typeId != ContainerAssetType)
+                continue;
+            if (const auto subobjects = ContainerSubobjects(*asset))
+                for (const Subobject& subobject : *subobjects)
+                    listing.AddSubobject(subobject.name, subobject.bone);
+        }
+    }
+    if (const std::optional<std::string> listingName = ListingFileName(object->name))
+        report.listingWritten = WriteFileReplacing(fs, JoinPath(folder, *listingName),
+                                                   listing.Text().data(), listing.Text().size());
+    return report;
+}
+
+} // namespace orvkit::tools

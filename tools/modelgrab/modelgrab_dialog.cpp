@@ -1,0 +1,25 @@
+#include "modelgrab_dialog.h"
+
+#include "asset_types.h"
+#include "file_system.h"
+#include "art_save.h"
+
+namespace orvkit::tools {
+
+ui::DialogLayout ModelGrabLayout()
+{
+    return ListWindowLayout("Model Grabber", "&Save art\tCtrl+S");
+}
+
+ModelGrabDialogProc::ModelGrabDialogProc() : StreamTool({ObjectAssetType}, ItemTextForm::AfterFirstColon)
+{
+}
+
+void ModelGrabDialogProc::Save(ui::Dialog& dialog)
+{
+    const std::optional<std::uint32_t> index = AskSaveTarget(dialog);
+    if (index && currentStream)
+        SaveArt(*currentStream, *index, targetFolder, RealFileSystem());
+}
+
+} // namespace orvkit::tools

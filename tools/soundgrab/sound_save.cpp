@@ -1,0 +1,47 @@
+#include "sound_save.h"
+
+#include "asset_names.h"
+#include "loose_asset_writer.h"
+#include "stream_tool.h"
+
+namespace orvkit::tools {
+
+namespace {
+
+// Copies through a temporary name, so that a failed copy leaves an earlier copy as it was.
+bool CopyReplacing(FileSystem& fs, const std::string& from, const std::string& to)
+{
+    const std::string temporary = to + ".tmp";
+    if (fs.Copy(from, temporary) && fs.Rename(temporary, to, true))
+        return true;
+    fs.Remove(temporary);
+    return false;
+}
+
+} // namespace
+
+SoundSaveReport SaveAudio(Manifest& stream, std::uint32_t index, const std::string& folder,
+                          FileSystem& fs)
+{
+    SoundSaveReport report;
+    Asset* asset = StreamAssetAt(stream, index);
+    if (!asset || !fs.IsDirectory(folder) || !StreamLoad(asset))
+        return report;
+
+    AssetListing listing;
+    const std::string looseName = LooseFileName(asset->typeId, asset->instanceId);
+    report.looseFileWritten = WriteLooseAsset(*asset, fs, JoinPath(folder, looseName));
+    if (report.looseFileWritten)
+        listing.AddFile(asset->name, looseName);
+    if (const std::optional<std::string> listingName = ListingFileName(asset->name))
+        report.listingWritten = WriteFileReplacing(fs, JoinPath(folder, *listingName),
+                                                   listing.Text().data(), listing.Text().size());
+
+    const std::string sideName =
+        SideFileName(asset->typeId, asset->typeHash, asset->instanceId, asset->instanceHash);
+    const std::string source = JoinPath(JoinPath(asset->streamBase, "cdata"), sideName);
+    report.sideFileCopied = fs.Exists(source) && CopyReplacing(fs, source, JoinPath(folder, sideName));
+    return report;
+}
+
+} // namespace orvkit::tools

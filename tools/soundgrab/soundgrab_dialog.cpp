@@ -1,0 +1,25 @@
+#include "soundgrab_dialog.h"
+
+#include "asset_types.h"
+#include "file_system.h"
+#include "sound_save.h"
+
+namespace orvkit::tools {
+
+ui::DialogLayout SoundGrabLayout()
+{
+    return ListWindowLayout("Sound Grabber", "&Save audio\tCtrl+S");
+}
+
+SoundGrabDialogProc::SoundGrabDialogProc() : StreamTool({AudioFileAssetType}, ItemTextForm::AfterFirstColon)
+{
+}
+
+void SoundGrabDialogProc::Save(ui::Dialog& dialog)
+{
+    const std::optional<std::uint32_t> index = AskSaveTarget(dialog);
+    if (index && currentStream)
+        SaveAudio(*currentStream, *index, targetFolder, RealFileSystem());
+}
+
+} // namespace orvkit::tools

@@ -1,0 +1,139 @@
+#include "fuse.h"
+
+#include "fuse_build.h"
+#include "loose_asset.h"
+#include "stream_commit.h"
+#include "stream_files.h"
+
+#include <orvkit/orvkit.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvkit::tools {
+
+namespace {
+
+// Closes the stream when the merge ends, whichever way.
+struct StreamCloser {
+    void operator()(Manifest* stream) const { StreamClose(stream); }
+};
+using OpenStream = std::unique_ptr<Manifest, StreamCloser>;
+
+// Copies the folder's side files to temporary names inside the stream's cdata folder, creating
+// that folder (and the one named by the base path) when needed.
+bool StageSideFiles(const std::string& base, const std::string& folder, FileSystem& fs,
+                    std::vector<StagedSideFile>& staged, std::ostream& err)
+{
+    const std::optional<std::vector<std::string>> names = fs.List(folder, ".cdata");
+    if (!names) {
+        err << "streamfuse: cannot read the folder " << folder << "\n";
+        return false;
+    }
+    const std::string cdata = JoinPath(base, "cdata");
+    if (names->empty()) {
+        if (!fs.IsDirectory(cdata))
+            fs.MakeDirectory(cdata);
+        return true;
+    }
+    if ((!fs.IsDirectory(base) && !fs.MakeDirectory(base)) ||
+        (!fs.IsDirectory(cdata) && !fs.MakeDirectory(cdata))) {
+        err << "streamfuse: cannot create the folder " << cdata << "\n";
+        return false;
+    }
+    for (const std::string& name : *names) {
+        StagedSideFile side{JoinPath(cdata, name + ".tmp"), JoinPath(cdata, name)};
+        if (!fs.Copy(JoinPath(folder, name), side.temporary)) {
+            err << "streamfuse: cannot copy the side file " << JoinPath(folder, name) << "\n";
+            fs.Remove(side.temporary);
+            return false;
+        }
+        staged.push_back(std::move(side));
+    }
+    return true;
+}
+
+// Reads one loose file into a record that views its bytes, which join the kept files; null,
+// reported on err, when the file cannot be read or its sizes do not add up to its length.
+std::unique_ptr<OutputAssetRecord> ReadLooseAsset(FileSystem& fs, const std::string& path,
+                                                  std::vector<std::vector<std::uint8_t>>& kept,
+                                                  std::ostream& err)
+{
+    std::optional<std::vector<std::uint8_t>> bytes = fs.ReadAll(path);
+    if (!bytes) {
+        err << "streamfuse: cannot read " << path << "\n";
+        return nullptr;
+    }
+    const std::optional<LooseAssetView> loose = DecodeLooseAsset(kept.emplace_back(std::move(*bytes)));
+    if (!loose) {
+        err << "streamfuse: " << path << " is no complete loose asset\n";
+        return nullptr;
+    }
+    return LooseRecord(*loose);
+}
+
+} // namespace
+
+int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem& fs,
+                  std::ostream& out, std::ostream& err)
+{
+    if (!RecoverStream(base, fs, err))
+        return 1;
+    OpenStream stream(StreamOpen(base.c_str(), nullptr, nullptr));
+    if (!stream) {
+        err << "streamfuse: cannot open the stream " << base << "\n";
+        return 1;
+    }
+    ManifestHeader header;
+    std::vector<std::unique_ptr<OutputAssetRecord>> streamRecords;
+    if (!TakeStreamAssets(*stream, streamRecords, header)) {
+        err << "streamfuse: cannot read every asset of " << base << "\n";
+        return 1;
+    }
+
+    const std::optional<std::vector<std::string>> looseNames = fs.List(folder, ".asset");
+    if (!looseNames) {
+        err << "streamfuse: cannot read the folder " << folder << "\n";
+        return 1;
+    }
+    if (looseNames->empty()) {
+        out << "No assets found\n";
+        return 0;
+    }
+    // The loose files' bytes stay here while the stream is written; the records view them.
+    std::vector<std::vector<std::uint8_t>> looseFiles;
+    looseFiles.reserve(looseNames->size());
+    std::vector<std::unique_ptr<OutputAssetRecord>> looseRecords;
+    for (const std::string& name : *looseNames) {
+        std::unique_ptr<OutputAssetRecord> record =
+            ReadLooseAsset(fs, JoinPath(folder, name), looseFiles, err);
+        if (!record)
+            return 1;
+        looseRecords.push_back(std::move(record));
+    }
+
+    RetypePlaceholders(streamRecords, looseRecords);
+    FuseOutput output;
+    const std::vector<ReferencedManifest> referenced = stream->streams.back()->referencedManifests;
+    if (!BuildOutput(header, referenced, std::move(looseRecords), std::move(streamRecords), output)) {
+        err << "streamfuse: the merged stream would be too large\n";
+        return 1;
+    }
+    std::string error;
+    if (!WriteStreamFiles(output, base, fs, error)) {
+        err << "streamfuse: " << error << "\n";
+        return 1;
+    }
+    std::vector<StagedSideFile> sideFiles;
+    if (!StageSideFiles(base, folder, fs, sideFiles, err)) {
+        DiscardStaged(base, sideFiles, fs);
+        return 1;
+    }
+    // The stream holds its .bin open; it is released before its files are moved.
+    output = FuseOutput{};
+    stream.reset();
+    return CommitStream(base, sideFiles, fs, err) ? 0 : 1;
+}
+
+} // namespace orvkit::tools

@@ -1,0 +1,76 @@
+// Building the merged stream in memory: the stream's own assets, the loose assets of the
+// folder, the retyped placeholder references, the output order and the four pools.
+#ifndef ORVKIT_STREAMFUSE_FUSE_BUILD_H
+#define ORVKIT_STREAMFUSE_FUSE_BUILD_H
+
+#include "loose_asset.h"
+
+#include <orvkit/orvkit.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvkit::tools {
+
+// The records of the stream being written; the data they point at is the open stream's
+// loaded data and the loose files' bytes, both kept alive by the caller.
+struct FuseOutput {
+    OutputManifest manifest;
+    std::vector<std::unique_ptr<OutputAssetRecord>> records;   // owned; manifest.assets points here
+    std::vector<std::uint8_t> referencePool;
+    std::vector<std::uint8_t> referencedManifestPool;
+    std::vector<std::uint8_t> namePool;
+    std::vector<std::uint8_t> sourcePool;
+};
+
+// One record per asset of the stream's newest stream, in entry order, each asset loaded; the
+// header started from the stream's. False when an asset with data cannot be loaded.
+bool TakeStreamAssets(Manifest& stream, std::vector<std::unique_ptr<OutputAssetRecord>>& records,
+                      ManifestHeader& header);
+
+// A record of a decoded loose file.
+std::unique_ptr<OutputAssetRecord> LooseRecord(const LooseAssetView& loose);
+
+// Gives every placeholder reference of the stream's records the type of the last loose record
+// with its instance id that is unlinked art, a container or a composite.
+void RetypePlaceholders(std::vector<std::unique_ptr<OutputAssetRecord>>& streamRecords,
+                        const std::vector<std::unique_ptr<OutputAssetRecord>>& looseRecords);
+
+// The output: loose records first, then the stream's; the header counts and sizes both, the
+// pools are laid out and every record's pool offsets set. False when a size no longer fits
+// 32 bits.
+bool BuildOutput(ManifestHeader header, const std::vector<ReferencedManifest>& referencedManifests,
+                 std::vector<std::unique_ptr<OutputAssetRecord>> looseRecords,
+                 std::vector<std::unique_ptr<OutputAssetRecord>> streamRecords, FuseOutput& output);
+
+// The source pool: each text is stored once; a text that already stands in the pool, whole or
+// as the tail of a longer one, is pointed at there.
+class SourcePool {
+public:
+    explicit SourcePool(std::vector<std::uint8_t>& pool) : pool_(pool) {}
+    std::uint32_t Place(std::string_view text);
+
+private:
+    // Every tail of every stored text, by the position of its first occurrence: an open
+    // addressing table of hashes, each checked against the pool's bytes when it matches.
+    struct Tail {
+        std::uint64_t hash = 0;
+        std::uint32_t position = 0;
+        std::uint32_t length = 0;
+        bool used = false;
+    };
+    bool Matches(const Tail& tail, std::uint64_t hash, std::string_view text) const;
+    void Insert(const Tail& tail);
+    void Grow();
+
+    std::vector<std::uint8_t>& pool_;
+    std::vector<Tail> tails_;
+    std::size_t used_ = 0;
+};
+
+} // namespace orvkit::tools
+
+#endif

@@ -1,0 +1,131 @@
+#include "stream_files.h"
+
+#include <memory>
+
+namespace orvkit::tools {
+
+namespace {
+
+void PutWord(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutBytes(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes)
+{
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+void PutHeader(std::vector<std::uint8_t>& out, const ManifestHeader& header)
+{
+    out.push_back(header.byte0);
+    out.push_back(header.byte1);
+    out.push_back(static_cast<std::uint8_t>(header.version));
+    out.push_back(static_cast<std::uint8_t>(header.version >> 8));
+    for (std::uint32_t word :
+         {header.stamp, header.schema, header.assetCount, header.totalInstanceBytes,
+          header.largestInstanceSize, header.largestRelocSize, header.largestImportsSize,
+          header.referencePoolBytes, header.referencedManifestBytes, header.namePoolBytes,
+          header.sourcePoolBytes})
+        PutWord(out, word);
+}
+
+void PutEntry(std::vector<std::uint8_t>& out, const OutputAssetRecord& record)
+{
+    for (std::uint32_t word :
+         {record.typeId, record.instanceId, record.typeHash, record.instanceHash, record.refOffset,
+          record.refCount, record.nameOffset, record.sourceOffset, record.instanceSize,
+          record.relocSize, record.importsSize, record.extra})
+        PutWord(out, word);
+}
+
+} // namespace
+
+std::string StreamFileName(const std::string& base, std::string_view suffix,
+                           std::string_view extension)
+{
+    std::string name = base;
+    name += suffix;
+    name += extension;
+    return name;
+}
+
+std::vector<std::uint8_t> ManifestBytes(const FuseOutput& output)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(ManifestHeaderSize + 48 * output.manifest.assets.size() +
+                  output.referencePool.size() + output.referencedManifestPool.size() +
+                  output.namePool.size() + output.sourcePool.size());
+    PutHeader(bytes, output.manifest.header);
+    for (const OutputAssetRecord* record : output.manifest.assets)
+        PutEntry(bytes, *record);
+    PutBytes(bytes, output.referencePool);
+    PutBytes(bytes, output.referencedManifestPool);
+    PutBytes(bytes, output.namePool);
+    PutBytes(bytes, output.sourcePool);
+    return bytes;
+}
+
+bool WriteStreamFiles(const FuseOutput& output, const std::string& base, FileSystem& fs,
+                      std::string& error)
+{
+    // Created in the order manifest, imp, bin, relo.
+    const std::string manifestName = StreamFileName(base, "_temp", ".manifest");
+    const std::string importName = StreamFileName(base, "_temp", ".imp");
+    const std::string binName = StreamFileName(base, "_temp", ".bin");
+    const std::string relocName = StreamFileName(base, "_temp", ".relo");
+    const std::string* names[] = {&manifestName, &importName, &binName, &relocName};
+
+    std::uint64_t importBytes = 4, relocBytes = 4;
+    for (const OutputAssetRecord* record : output.manifest.assets) {
+        importBytes += record->importsSize;
+        relocBytes += record->relocSize;
+    }
+    const std::vector<std::uint8_t> manifest = ManifestBytes(output);
+    if (importBytes > 0xFFFFFFFF || relocBytes > 0xFFFFFFFF || manifest.size() > 0xFFFFFFFF) {
+        error = "the merged stream is too large";
+        return false;
+    }
+
+    std::unique_ptr<OutputFile> files[4];
+    auto fail = [&](const std::string& reason) {
+        error = reason;
+        // Closed first: Windows deletes no file that is still open.
+        for (std::unique_ptr<OutputFile>& file : files)
+            file.reset();
+        for (const std::string* name : names)
+            fs.Remove(*name);
+        return false;
+    };
+    for (int i = 0; i < 4; ++i) {
+        files[i] = fs.Create(*names[i]);
+        if (!files[i])
+            return fail("cannot create " + *names[i]);
+    }
+    OutputFile& manifestFile = *files[0];
+    OutputFile& importFile = *files[1];
+    OutputFile& binFile = *files[2];
+    OutputFile& relocFile = *files[3];
+
+    std::vector<std::uint8_t> stamp;
+    PutWord(stamp, output.manifest.header.stamp);
+    bool ok = binFile.Write(stamp.data(), 4) && importFile.Write(stamp.data(), 4) &&
+              relocFile.Write(stamp.data(), 4) &&
+              manifestFile.Write(manifest.data(), manifest.size());
+    for (const OutputAssetRecord* record : output.manifest.assets) {
+        if (!ok)
+            break;
+        ok = binFile.Write(record->data, record->instanceSize) &&
+             importFile.Write(record->imports, record->importsSize) &&
+             relocFile.Write(record->relo, record->relocSize);
+    }
+    // Closed in the order manifest, bin, relo, imp; every close is checked.
+    for (OutputFile* file : {&manifestFile, &binFile, &relocFile, &importFile})
+        ok = file->Finish() && ok;
+    if (!ok)
+        return fail("cannot write the new stream files beside " + base);
+    return true;
+}
+
+} // namespace orvkit::tools
