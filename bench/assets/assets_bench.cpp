@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <map>
@@ -229,4 +230,14 @@ BENCHMARK(StreamOpenAndFindEach)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(30000
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Every large block comes fresh from the system, as it does for a tool that opens one stream:
+// without this the allocator would hand the small cases' blocks back warm from the previous
+// iteration, while those of the large cases (past its adaptive threshold) always arrive cold.
+int main(int argc, char** argv)
+{
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
