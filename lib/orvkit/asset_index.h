@@ -1,11 +1,12 @@
 // The first asset of each (type id, instance id) of one stream, found in constant time: an
-// open-addressing table over the stream's asset array, built in one pass.
+// open-addressing table over positions in the stream's asset array.
 #ifndef ORVKIT_ASSET_INDEX_H
 #define ORVKIT_ASSET_INDEX_H
 
+#include <cstdint>
 #include "orvkit/orvkit.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <vector>
 
 class AssetIndex {
@@ -18,11 +19,14 @@ public:
 
 private:
     struct Slot {
-        uint64_t key = 0;
+        uint32_t typeId = 0;
+        uint32_t instanceId = 0;
         uint32_t positionPlusOne = 0;   // 0: an empty slot
     };
+    size_t Home(uint32_t typeId, uint32_t instanceId) const;
+    size_t Region(size_t home) const;
+
     std::vector<Slot> slots_;
-    size_t mask_ = 0;
 };
 
 #endif

@@ -3,6 +3,7 @@
 // lie inside the bytes held.
 #include "stream_files.h"
 
+#include "asset_index.h"
 #include "byte_view.h"
 
 #include <cstdio>
@@ -156,6 +157,7 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
     stream->relocationContents = std::move(contents.relo);
 
     stream->assets.reserve(header.assetCount);
+
     uint64_t binPosition = dataStart;
     uint64_t impPosition = dataStart;
     uint64_t reloPosition = dataStart;
@@ -183,6 +185,7 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
             !PlaceBlock(stream->relocationContents, reloPosition, asset.relocSize, asset.relo))
             return nullptr;
     }
+    stream->index = std::make_unique<AssetIndex>(stream->assets);
     return stream;
 }
 

@@ -70,17 +70,19 @@ bool OpenFromArchive(const std::string& base, const char* path, OpenedFiles& fil
 // the same ids in the stream just below, as that record stands now.
 void StackOnto(const ManifestStream& below, ManifestStream& stream)
 {
-    AssetIndex firstBelow(below.assets);
     for (Asset& asset : stream.assets) {
         if (asset.instanceSize != 0)
             continue;
-        size_t match = firstBelow.Find(asset.typeId, asset.instanceId);
+        size_t match = below.index->Find(asset.typeId, asset.instanceId);
         if (match != AssetIndex::NotFound)
             asset = below.assets[match];
     }
 }
 
 }  // namespace
+
+ManifestStream::ManifestStream() = default;
+ManifestStream::~ManifestStream() = default;
 
 Manifest::Manifest() = default;
 
@@ -123,7 +125,6 @@ Manifest* StreamOpen(const char* base, const char* archive, Manifest* manifest)
             target->archives.push_back(files.archive);
             files.archive = nullptr;
         }
-        target->newestIndex.reset();
         created.release();
         return target;
     } catch (const std::bad_alloc&) {
@@ -161,18 +162,9 @@ Asset* StreamFindAsset(Manifest* manifest, unsigned typeId, unsigned instanceId)
 {
     if (!manifest || manifest->streams.empty())
         return nullptr;
-    std::vector<Asset>& assets = manifest->streams.back()->assets;
-    if (assets.empty())
-        return nullptr;
-    if (!manifest->newestIndex) {
-        try {
-            manifest->newestIndex = std::make_unique<AssetIndex>(assets);
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-    }
-    size_t found = manifest->newestIndex->Find(typeId, instanceId);
-    return found == AssetIndex::NotFound ? nullptr : &assets[found];
+    ManifestStream& newest = *manifest->streams.back();
+    size_t found = newest.index->Find(typeId, instanceId);
+    return found == AssetIndex::NotFound ? nullptr : &newest.assets[found];
 }
 
 uint8_t* StreamGetCdata(Asset* asset, Manifest* manifest, uint32_t* size)

@@ -1,6 +1,8 @@
 // Damaged streams: cut files, announced sizes and offsets that leave the bytes at hand. The
 // reader refuses them or reads them inside bounds; never outside (checked under ASan).
 #include "stream_fixture.h"
+#include "support/archive_builder.h"
+#include "support/mub_packer.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,38 @@ TEST(StreamMalformed, EachFileCutAtEveryLength)
         }
         StreamBuilder::Write(whole, base);
         EXPECT_TRUE(orvtest::OpenStream(base));
+    }
+}
+
+TEST(StreamMalformed, ArchiveHoldingAStreamCutAtEveryLength)
+{
+    StreamFiles files = SampleStream(false);
+    files.sideFiles.emplace_back(orvtest::SideFileLeaf(Art, 0, 1, 0), FromText("side"));
+    orvtest::ArchiveBuilder builder;
+    builder.AddPacked("s.manifest", files.manifest);
+    builder.Add("s.bin", files.bin).Add("s.imp", files.imp).Add("s.relo", files.relo);
+    builder.AddPacked("s\\cdata\\" + files.sideFiles[0].first, files.sideFiles[0].second);
+    const Bytes archive = builder.Build();
+    const size_t sideFileAt = archive.size() - orvtest::PackEntry(FromText("side")).size();
+    orvtest::TempFolder folder;
+    std::string path = folder / "stream.mub";
+    for (size_t length = 0; length <= archive.size(); ++length) {
+        SCOPED_TRACE(length);
+        orvtest::WriteFile(path, Bytes(archive.begin(), archive.begin() + length));
+        orvtest::ManifestHandle stream(StreamOpen("s", path.c_str(), nullptr));
+        // The stream needs every entry but the last, the side file.
+        EXPECT_EQ(static_cast<bool>(stream), length >= sideFileAt);
+        if (!stream)
+            continue;
+        for (Asset& asset : stream->streams.back()->assets) {
+            if (StreamLoad(&asset))
+                StreamParseImports(&asset, stream.get());
+            uint32_t size = 0;
+            std::unique_ptr<uint8_t[]> side(StreamGetCdata(&asset, stream.get(), &size));
+            bool whole = length == archive.size() && asset.instanceId == 1;
+            EXPECT_EQ(static_cast<bool>(side), whole);
+            EXPECT_EQ(StreamGetCdataSize(&asset, stream.get()), whole ? 4u : 0u);
+        }
     }
 }
 

@@ -698,8 +698,10 @@ struct Asset {
     Manifest* owner = nullptr;
 };
 
+class AssetIndex;
+
 // One stream of a Manifest: the Manifest's parallel lists hold one of these per stream.
-struct ManifestStream {
+struct ORVKIT_API ManifestStream {
     std::string basePath;
     FileClass* bin = nullptr;      // owned by the Manifest for a disk stream, else by the archive
     ManifestHeader header;
@@ -711,9 +713,12 @@ struct ManifestStream {
     std::vector<uint8_t> importContents;
     std::vector<uint8_t> relocationContents;
     std::unique_ptr<FileClass> ownedBin;
+    std::unique_ptr<AssetIndex> index;   // the assets by their ids
+    ManifestStream();
+    ~ManifestStream();
+    ManifestStream(const ManifestStream&) = delete;
+    ManifestStream& operator=(const ManifestStream&) = delete;
 };
-
-class AssetIndex;
 
 // An open stream or stack of streams. The newest stream is streams.back(); lookups search it
 // only, and its assets without data carry copies of the records below.
@@ -721,8 +726,6 @@ struct ORVKIT_API Manifest {
     std::vector<std::unique_ptr<ManifestStream>> streams;   // oldest first
     std::vector<MubFile*> archives;                         // opened for streams, oldest first
     std::vector<std::unique_ptr<LoadedAssetData>> loadedData;
-    // The newest stream's assets by their ids, built by the first lookup after an open.
-    std::unique_ptr<AssetIndex> newestIndex;
     Manifest();
     ~Manifest();
     Manifest(const Manifest&) = delete;

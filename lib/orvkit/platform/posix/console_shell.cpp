@@ -22,13 +22,17 @@ std::string Home()
 
 bool GetSpecialFolder(SpecialFolder which, std::string& path)
 {
-    if (which == SpecialFolder::ApplicationData) {
-        const char* data = std::getenv("XDG_DATA_HOME");
-        path = data && data[0] ? std::string(data) : Home() + "/.local/share";
-    } else {
-        path = Home() + "/Documents";
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (which == SpecialFolder::ApplicationData && data && data[0] == '/') {
+        path = data;
+        return true;
     }
-    return path.size() > 1 && path[0] == '/';
+    // Without a home folder there is no user folder to name.
+    std::string home = Home();
+    if (home.empty() || home[0] != '/')
+        return false;
+    path = home + (which == SpecialFolder::ApplicationData ? "/.local/share" : "/Documents");
+    return true;
 }
 
 bool CombinePath(const std::string& folder, const std::string& name, std::string& joined)

@@ -1,18 +1,16 @@
-// Speed of the asset library: unpacking of packed entries (MB/s of output), opening an archive
-// of 100,000 entries against one read of its directory, and opening a stream and finding every
-// asset at growing sizes. Inputs are made here; timings are of a warm page cache.
+// Speed of the archive reader: unpacking of packed entries (MB/s of output), and opening an
+// archive of 100,000 entries against one read of its directory, from the page cache and from
+// the disk. Inputs are made here.
 #include "mub_unpack.h"
 #include "orvkit/orvkit.h"
 #include "platform/file_layer.h"
 #include "support/archive_builder.h"
 #include "support/mub_packer.h"
-#include "support/stream_builder.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <map>
 #include <memory>
 #include <random>
 
@@ -181,51 +179,6 @@ void ReadDirectoryInOneRead(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * archive.directoryBytes);
 }
 BENCHMARK(ReadDirectoryInOneRead)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// ---- Streams ----------------------------------------------------------------------------------
-
-struct BuiltStream {
-    orvtest::TempFolder folder;
-    std::string base;
-};
-
-const BuiltStream& StreamOf(int64_t count)
-{
-    static std::map<int64_t, std::unique_ptr<BuiltStream>> streams;
-    auto& stream = streams[count];
-    if (!stream) {
-        stream = std::make_unique<BuiltStream>();
-        orvtest::StreamBuilder builder;
-        for (int64_t i = 0; i < count; ++i) {
-            uint32_t id = static_cast<uint32_t>(i * 2654435761u);
-            builder.Add({.typeId = 0x2448AE30u ^ static_cast<uint32_t>(i % 7), .instanceId = id,
-                         .name = "Art:asset_" + std::to_string(i),
-                         .source = "art/asset_" + std::to_string(i) + ".src",
-                         .data = Bytes(16, 1), .refs = {{0x21E727DA, id ^ 1}},
-                         .imports = {0}, .relocations = orvtest::RelocationBlock({4})});
-        }
-        stream->base = stream->folder / "s";
-        builder.Write(stream->base);
-    }
-    return *stream;
-}
-
-void StreamOpenAndFindEach(benchmark::State& state)
-{
-    const int64_t count = state.range(0);
-    const BuiltStream& built = StreamOf(count);
-    for (auto _ : state) {
-        Manifest* manifest = StreamOpen(built.base.c_str(), nullptr, nullptr);
-        if (!manifest)
-            state.SkipWithError("stream did not open");
-        for (const Asset& asset : manifest->streams.back()->assets)
-            benchmark::DoNotOptimize(StreamFindAsset(manifest, asset.typeId, asset.instanceId));
-        StreamClose(manifest);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * count);
-}
-BENCHMARK(StreamOpenAndFindEach)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)
-    ->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 
