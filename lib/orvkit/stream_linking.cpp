@@ -61,25 +61,25 @@ int StreamParseImports(Asset* asset, Manifest* manifest)
     try {
         // Depth first, on a stack of its own so that long chains of references cannot exhaust
         // the thread's stack; each asset is entered once per call.
-        struct Frame {
+        struct Visit {
             Asset* asset;
             uint32_t next;   // the reference being resolved
         };
-        std::vector<Frame> stack;
+        std::vector<Visit> stack;
         std::unordered_set<const Asset*> entered;
         auto enter = [&](Asset* a) {
             entered.insert(a);
             StreamParseRelocations(a);
-            stack.push_back(Frame{a, 0});
+            stack.push_back(Visit{a, 0});
         };
         enter(asset);
         while (!stack.empty()) {
-            Frame& frame = stack.back();
+            Visit& frame = stack.back();
             Asset& current = *frame.asset;
             if (frame.next >= current.refCount) {
                 stack.pop_back();
                 if (!stack.empty()) {
-                    Frame& parent = stack.back();
+                    Visit& parent = stack.back();
                     LinkSlot(*parent.asset, parent.next, current);
                     ++parent.next;
                 }
