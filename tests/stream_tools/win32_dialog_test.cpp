@@ -16,9 +16,9 @@
 namespace orvkit::tools {
 namespace {
 
-bool WaitFor(const std::function<bool()>& ready)
+bool WaitFor(const std::function<bool()>& ready, std::chrono::seconds limit = std::chrono::seconds(20))
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!ready()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -40,6 +40,19 @@ void PressControlAnd(HWND window, char key)
         keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
     }
     SendInput(4, keys, sizeof(INPUT));
+}
+
+// Presses Ctrl and the key until the window it should bring up is there. Without a window
+// manager the display may not hand the focus over at once, and a key sent before it is lost.
+HWND PressUntilShown(HWND window, char key, const char* title)
+{
+    HWND shown = nullptr;
+    for (int attempt = 0; attempt < 8 && !shown; ++attempt) {
+        PressControlAnd(window, key);
+        WaitFor([&] { return (shown = FindWindowA(nullptr, title)) != nullptr; },
+                std::chrono::seconds(3));
+    }
+    return shown;
 }
 
 struct DialogSearch {
@@ -107,9 +120,8 @@ TEST(Win32Dialog, OpensAndSavesThroughMenuKeysAndCommonDialogs)
         saveText = text;
         HWND list = GetDlgItem(main, ListBoxControl);
 
-        PressControlAnd(list, 'O');
-        HWND open = nullptr;
-        if (!WaitFor([&] { return (open = FindWindowA(nullptr, "Open Stream")) != nullptr; }))
+        HWND open = PressUntilShown(list, 'O', "Open Stream");
+        if (!open)
             return fail("Ctrl+O showed no open-file dialog");
         SetDlgItemTextA(open, 0x47C, manifest.c_str());   // the file name box
         SetDlgItemTextA(open, 0x480, manifest.c_str());
@@ -123,9 +135,8 @@ TEST(Win32Dialog, OpensAndSavesThroughMenuKeysAndCommonDialogs)
         stateWithSelection = GetMenuState(GetMenu(main), SaveCommand, MF_BYCOMMAND);
         // The folder picker starts in the current directory.
         SetCurrentDirectoryA(out.c_str());
-        PressControlAnd(list, 'S');
-        HWND prompt = nullptr;
-        if (!WaitFor([&] { return (prompt = FindWindowA(nullptr, "Select Location")) != nullptr; }))
+        HWND prompt = PressUntilShown(list, 'S', "Select Location");
+        if (!prompt)
             return fail("Ctrl+S showed no prompt");
         PostMessageA(prompt, WM_COMMAND, IDOK, 0);
         HWND picker = nullptr;
