@@ -31,12 +31,12 @@ struct OpenedStream {
 // An asset with one import slot per reference, at words 0, 1, 2...
 AssetSpec Referring(uint32_t instance, std::vector<orvtest::Reference> refs)
 {
-    AssetSpec spec{.typeId = Art, .instanceId = instance};
+    AssetSpec entry{.typeId = Art, .instanceId = instance};
     for (size_t i = 0; i < refs.size(); ++i)
-        spec.imports.push_back(static_cast<uint32_t>(4 * i));
-    spec.data.assign(4 * refs.size() + 4, 0xAA);
-    spec.refs = std::move(refs);
-    return spec;
+        entry.imports.push_back(static_cast<uint32_t>(4 * i));
+    entry.data.assign(4 * refs.size() + 4, 0xAA);
+    entry.refs = std::move(refs);
+    return entry;
 }
 
 }  // namespace
@@ -166,12 +166,12 @@ TEST(StreamParseImports, LongChainsDoNotExhaustTheStack)
     const uint32_t count = 100000;
     StreamBuilder builder;
     for (uint32_t i = 0; i < count; ++i) {
-        AssetSpec spec{.typeId = Art, .instanceId = i, .data = Words({0})};
+        AssetSpec entry{.typeId = Art, .instanceId = i, .data = Words({0})};
         if (i + 1 < count) {
-            spec.refs = {{Art, i + 1}};
-            spec.imports = {0};
+            entry.refs = {{Art, i + 1}};
+            entry.imports = {0};
         }
-        builder.Add(std::move(spec));
+        builder.Add(std::move(entry));
     }
     OpenedStream stream(builder);
     ASSERT_TRUE(stream.manifest);
