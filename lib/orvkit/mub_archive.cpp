@@ -177,6 +177,10 @@ MubFile* MubOpen(const char* path)
         uint32_t directoryBytes = fileSize > DirectoryStart ? fileSize - DirectoryStart : 0;
         if (archive->entryCount > directoryBytes / SmallestDirectoryEntry)
             return nullptr;
+        // A 32-bit build cannot even ask for the entries of a count that a large file allows;
+        // the vector would throw length_error rather than bad_alloc.
+        if (archive->entryCount > archive->entries.max_size())
+            return nullptr;
 
         if (!ReadDirectory(*archive, fileSize))
             return nullptr;

@@ -139,6 +139,15 @@ TEST(GamePaths, MissingSdkPathIsAskedForOnceAndStored)
     }
     EXPECT_EQ(key.Value("ModSDKPath"), kit);
     EXPECT_EQ(key.Value("InstallPath"), "x");
+    // The settings file was replaced whole: CR LF lines, and no temporary file left beside it.
+    std::filesystem::path settings = key.folder().path() / "config" / "orvkit";
+    orvtest::Bytes bytes = orvtest::ReadFile(settings / "registry.ini");
+    std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("ModSDKPath=" + kit + "\r\n"), std::string::npos);
+    std::vector<std::string> files;
+    for (const auto& file : std::filesystem::directory_iterator(settings))
+        files.push_back(file.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"registry.ini"});
 }
 
 TEST(GamePaths, CancelledOrRefusedSdkChoiceStoresAnEmptyValue)

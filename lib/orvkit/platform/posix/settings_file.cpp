@@ -1,10 +1,11 @@
 // The registry on systems without one: $XDG_CONFIG_HOME/orvkit/registry.ini (by default
 // ~/.config/orvkit/registry.ini), one "[HKEY_LOCAL_MACHINE\key path]" section per key and
 // "name=value" lines. Key and value names compare ignoring ASCII case, as the registry's do.
-// Rewrites go to a temporary file that replaces the old one only once it is complete.
+// Rewrites replace the old file only once the new one is complete.
 #include "platform/registry.h"
 
-#include <cstdio>
+#include "file_commit.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -84,22 +85,10 @@ size_t FindValue(const std::vector<std::string>& lines, size_t header, const std
 
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines)
 {
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines)
-            file << line << "\r\n";
-        file.close();
-        if (!file) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return CommitFile(path.c_str(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace
