@@ -11,8 +11,8 @@ namespace {
 class GoldenTest : public ::testing::Test {
  protected:
   std::string Write(const MovieFiles& files, const std::string& name) {
-    WriteMovieFiles(files, folder_.Path(""), name);
-    return folder_.Base(name);
+    WriteMovieFiles(files, folder_.path(), name);
+    return folder_ / name;
   }
   TempFolder folder_;
 };
@@ -24,7 +24,7 @@ TEST_F(GoldenTest, PrintShowsEveryRecordAndAction) {
   std::string expected = Golden("kitchen.print.txt");
   const std::string marker = "@BASE@";
   for (std::size_t at; (at = expected.find(marker)) != std::string::npos;) {
-    expected.replace(at, marker.size(), folder_.Base("kitchen"));
+    expected.replace(at, marker.size(), folder_ / "kitchen");
   }
   EXPECT_EQ(run.out, expected);
 }
@@ -73,7 +73,7 @@ TEST_F(GoldenTest, MissingInputsEndWithOneAndNoOutput) {
       EXPECT_FALSE(std::filesystem::exists(base + ".xml"));
     }
   }
-  EXPECT_EQ(RunTool("qelprint", folder_.Base("nothing")).exitCode, 1);
+  EXPECT_EQ(RunTool("qelprint", folder_ / "nothing").exitCode, 1);
   // A folder in the place of a file cannot be read as one.
   const std::string base = Write(files, "folder");
   std::filesystem::remove(base + ".qel");
@@ -109,7 +109,7 @@ TEST_F(GoldenTest, DamagedMovieLeavesThePreviousDescription) {
   EXPECT_EQ(ReadFile(base + ".xml"), "previous");
   // Nothing of the abandoned description stays beside it.
   int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path(""))) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
     entries += entry.is_regular_file();
   }
   EXPECT_EQ(entries, 4);  // .qel, .const, .dat, .xml

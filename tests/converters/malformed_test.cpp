@@ -21,7 +21,7 @@ class Malformed : public ::testing::Test {
  protected:
   void SetUp() override {
     files_ = KitchenMovie();
-    WriteMovieFiles(files_, folder_.Path(""), "kitchen");
+    WriteMovieFiles(files_, folder_.path(), "kitchen");
     images_ = qelprint::ReadImageMap(files_.dat);
   }
 
@@ -42,7 +42,7 @@ class Malformed : public ::testing::Test {
       const qelreader::QelConstData table = qelreader::LoadConstTable(constView);
       if (print) {
         const qelprint::DumpInput input{qelView, constView, table, images_,
-                                        folder_.Base("kitchen")};
+                                        folder_ / "kitchen"};
         qelprint::MovieDump dump(input, out);
         qelreader::WalkMovie(qelView, table.movieOffset, dump);
       } else {
@@ -131,12 +131,12 @@ TEST_F(Malformed, SeededByteFlips) {
 TEST_F(Malformed, ToolsEndWithOneOnDamage) {
   MovieFiles damaged = files_;
   damaged.qel.resize(damaged.qel.size() / 2);
-  WriteMovieFiles(damaged, folder_.Path(""), "half");
-  const RunResult print = RunTool("qelprint", folder_.Base("half"));
+  WriteMovieFiles(damaged, folder_.path(), "half");
+  const RunResult print = RunTool("qelprint", folder_ / "half");
   EXPECT_EQ(print.exitCode, 1);
   EXPECT_EQ(print.out.rfind("Movie Clip:\r\n", 0), 0u);  // the lines before the fault stay
-  EXPECT_EQ(RunTool("qelexport", folder_.Base("half")).exitCode, 1);
-  EXPECT_FALSE(std::filesystem::exists(folder_.Path("half.xml")));
+  EXPECT_EQ(RunTool("qelexport", folder_ / "half").exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "half.xml"));
 }
 
 }  // namespace

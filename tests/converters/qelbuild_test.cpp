@@ -186,7 +186,7 @@ TEST(LoadMovieXml, RefusesWhatItCannotBuild) {
 // with one frame whose action item holds the end action alone.
 TEST(Qelbuild, SmallestMoviesByteForByte) {
   TempFolder folder;
-  const std::string base = folder.Base("m");
+  const std::string base = folder / "m";
   const auto text = [](const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
   };
@@ -205,7 +205,7 @@ TEST(Qelbuild, SmallestMoviesByteForByte) {
 
 TEST(Qelbuild, FailureLeavesTheMovieAsItWas) {
   TempFolder folder;
-  const std::string base = folder.Base("m");
+  const std::string base = folder / "m";
   WriteFile(base + ".qel", std::string_view("previous movie"));
   const char* cases[] = {
       "<qeldata><shape></qeldata>",  // not well-formed
@@ -224,7 +224,7 @@ TEST(Qelbuild, FailureLeavesTheMovieAsItWas) {
 
 TEST(Qelbuild, EightBitTextsPassThrough) {
   TempFolder folder;
-  const std::string base = folder.Base("m");
+  const std::string base = folder / "m";
   // Latin-1 bytes under a declaration that says UTF-8.
   WriteFile(base + ".xml",
             std::string_view("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"

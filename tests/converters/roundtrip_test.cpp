@@ -19,7 +19,7 @@ TEST_F(RoundTrip, RebuiltMovieIsByteIdentical) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
     for (bool utf8 : {true, false}) {
-      const std::string base = folder_.Base(std::to_string(seed) + (utf8 ? "u" : "l"));
+      const std::string base = folder_ / (std::to_string(seed) + (utf8 ? "u" : "l"));
       std::unique_ptr<Movie> movie = RandomMovie({seed, true, utf8});
       WriteMovie(*movie, base);
       const std::string original = ReadFile(base + ".qel");
@@ -38,7 +38,7 @@ TEST_F(RoundTrip, RebuiltMovieIsByteIdentical) {
 TEST_F(RoundTrip, SecondExportEqualsTheFirst) {
   for (uint32_t seed = 100; seed < 160; ++seed) {
     SCOPED_TRACE(seed);
-    const std::string base = folder_.Base(std::to_string(seed));
+    const std::string base = folder_ / std::to_string(seed);
     std::unique_ptr<Movie> movie = RandomMovie({seed, false, seed % 2 == 0});
     WriteMovie(*movie, base);
     Export(base);

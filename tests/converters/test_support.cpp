@@ -26,18 +26,6 @@ int System(const std::string& command) {
 
 }  // namespace
 
-TempFolder::TempFolder() {
-  std::random_device seed;
-  path_ = fs::temp_directory_path() /
-          ("orvkit-converters-" + std::to_string(seed()) + std::to_string(seed()));
-  fs::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code error;
-  fs::remove_all(path_, error);
-}
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path.string());
@@ -50,10 +38,6 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), std::streamsize(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 RunResult RunTool(const std::string& tool, const std::string& argument) {

@@ -8,25 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "support/byte_writer.h"
+
 namespace converters_test {
 
-// A fresh folder, removed with everything in it when the object goes.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::filesystem::path Path(const std::string& name) const { return path_ / name; }
-  std::string Base(const std::string& name) const { return (path_ / name).string(); }
+using orvtest::TempFolder;
+using orvtest::WriteFile;
 
- private:
-  std::filesystem::path path_;
-};
-
+// Texts of files, byte for byte, for comparing outputs with expected texts.
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
-void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 struct RunResult {
   int exitCode;

@@ -100,6 +100,33 @@ TEST(QelFile, ItemWithoutRecordPointsAtTheNextRecord)
     EXPECT_TRUE(SameBytes(file.bytes(), WriteQel(*movie)));
 }
 
+// A button's vertices are written without triangles too; its button records then follow the
+// vertices directly, and the triangle field stays 0.
+TEST(QelFile, ButtonWithVerticesAndNoTriangles)
+{
+    auto movie = fixtures::NewMovie();
+    auto* button = fixtures::AddCharacter<Button>(*movie, CharacterKind::Button);
+    for (auto [x, y] : {std::pair{1.0f, 2.0f}, {3.0f, 4.0f}}) {
+        auto vertex = std::make_unique<ButtonVertex>();
+        vertex->x = x;
+        vertex->y = y;
+        fixtures::Append(button->vertices, button->vertexCount, std::move(vertex));
+    }
+    auto record = std::make_unique<ButtonRecord>();
+    record->flags = 8;
+    record->depth = 1;
+    fixtures::Append(button->records, button->recordCount, std::move(record));
+
+    // 16 the table, 24 the movie, 84 the button, 148 the vertices, 164 the button record.
+    Expected file = QelHead(232);
+    file.Words(16, {24, 84});
+    MovieRecord(file, 24, 0, 0, 2, 16, 0, 16, 0, 16);
+    file.Words(84, {4, Signature, 0, 0, 0, 0, 0, 0, 2, 148, 0, 1, 164, 0, 0, 0});
+    file.Words(148, {Bits(1.0f), Bits(2.0f), Bits(3.0f), Bits(4.0f)});
+    file.Words(164, {8, 0, 1});
+    EXPECT_TRUE(SameBytes(file.bytes(), WriteQel(*movie)));
+}
+
 // A block that carries constants but is too short for the constant slot still gets its table,
 // and nothing is stored past the end of the block (here the end of the file's blocks).
 TEST(QelFile, ConstantsOfABlockTooShortForTheirSlot)

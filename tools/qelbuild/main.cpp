@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::remove(qelreader::FileSystemPath(written), error);
   if (error) return Fail(written + ": cannot be replaced");
-  GenerateQelQelFile(movie.get(), written.c_str());
+  GenerateQelQelFile(movie.get(), qelreader::FileSystemName(written).c_str());
   if (!std::filesystem::is_regular_file(qelreader::FileSystemPath(written), error)) {
     return Fail(qelName + ": cannot be written");
   }

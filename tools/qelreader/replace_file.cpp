@@ -20,7 +20,7 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 ReplacingFile::ReplacingFile(std::string target)
     : target_(std::move(target)),
       temporary_(TemporaryNameFor(target_)),
-      file_(std::fopen(FileSystemPath(temporary_).c_str(), "wb")) {}
+      file_(std::fopen(FileSystemName(temporary_).c_str(), "wb")) {}
 
 ReplacingFile::~ReplacingFile() { Abandon(); }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,14 @@ class WholeFile {
 // their offsets could not be stored.
 std::optional<WholeFile> LoadWholeFile(const std::string& path, bool extraZero);
 
-// A path as the file system wants it: the Windows separator "\" becomes "/" on other systems.
-std::string FileSystemPath(std::string path);
+// A path as the C library's file functions and the suite's library take it: the Windows
+// separator "\" becomes "/" on other systems.
+std::string FileSystemName(std::string path);
+
+// The same path for std::filesystem. On Windows a narrow path is in the code page of the file
+// functions (what fopen reads it in), while std::filesystem would read its bytes as Latin-1 and
+// name another file, so it is widened in that code page.
+std::filesystem::path FileSystemPath(const std::string& path);
 
 }  // namespace qelreader
 
