@@ -26,9 +26,12 @@ struct FuseOutput {
     std::vector<std::uint8_t> sourcePool;
 };
 
-// One record per asset of the stream's newest stream, in entry order, each asset loaded; the
-// header started from the stream's. False when an asset with data cannot be loaded.
-bool TakeStreamAssets(Manifest& stream, std::vector<std::unique_ptr<OutputAssetRecord>>& records,
+// One record per asset of the stream's newest stream, in entry order; the header started from
+// the stream's. The instance data of the whole stream is read into data in one piece through
+// the stream's .bin file, and the records point into it. False when that data cannot be read
+// completely.
+bool TakeStreamAssets(Manifest& stream, std::unique_ptr<std::uint8_t[]>& data,
+                      std::vector<std::unique_ptr<OutputAssetRecord>>& records,
                       ManifestHeader& header);
 
 // A record of a decoded loose file.
