@@ -142,26 +142,27 @@ std::uint64_t TailHash(std::uint64_t hashOfRest, std::uint8_t byte)
     return (hashOfRest + byte + 1) * HashFactor;
 }
 
-std::size_t SlotOf(std::uint64_t hash, std::size_t slots)
+std::uint32_t Folded(std::uint64_t hash) { return static_cast<std::uint32_t>(hash ^ (hash >> 32)); }
+
+std::size_t SlotOf(std::uint32_t hash, std::size_t slots)
 {
-    hash ^= hash >> 31;
-    hash *= 0x7FB5D329728EA185;
-    hash ^= hash >> 27;
-    return static_cast<std::size_t>(hash) & (slots - 1);
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
 }
 
 } // namespace
 
-bool SourcePool::Matches(const Tail& tail, std::uint64_t hash, std::string_view text) const
+bool SourcePool::Matches(const Tail& tail, std::uint32_t hash, std::string_view text) const
 {
-    return tail.hash == hash && tail.length == text.size() &&
-           std::equal(text.begin(), text.end(), pool_.begin() + tail.position);
+    const std::size_t position = tail.start - 1;
+    return tail.hash == hash && position + text.size() < pool_.size() &&
+           pool_[position + text.size()] == 0 &&
+           std::equal(text.begin(), text.end(), pool_.begin() + position);
 }
 
 void SourcePool::Insert(const Tail& tail)
 {
     std::size_t slot = SlotOf(tail.hash, tails_.size());
-    while (tails_[slot].used)
+    while (tails_[slot].used())
         slot = (slot + 1) & (tails_.size() - 1);
     tails_[slot] = tail;
     ++used_;
@@ -173,7 +174,7 @@ void SourcePool::Grow()
     tails_.assign(std::max<std::size_t>(1024, old.size() * 2), Tail{});
     used_ = 0;
     for (const Tail& tail : old)
-        if (tail.used)
+        if (tail.used())
             Insert(tail);
 }
 
@@ -184,10 +185,10 @@ std::uint32_t SourcePool::Place(std::string_view text)
     for (auto byte = text.rbegin(); byte != text.rend(); ++byte)
         hash = TailHash(hash, static_cast<std::uint8_t>(*byte));
     if (!tails_.empty())
-        for (std::size_t slot = SlotOf(hash, tails_.size()); tails_[slot].used;
+        for (std::size_t slot = SlotOf(Folded(hash), tails_.size()); tails_[slot].used();
              slot = (slot + 1) & (tails_.size() - 1))
-            if (Matches(tails_[slot], hash, text))
-                return tails_[slot].position;
+            if (Matches(tails_[slot], Folded(hash), text))
+                return tails_[slot].start - 1;
 
     // A text and its zero byte can only stand in the pool as the tail of a stored text, so
     // indexing every tail at its first position finds what a byte search would.
@@ -201,12 +202,12 @@ std::uint32_t SourcePool::Place(std::string_view text)
             Grow();
         // One probe finds the tail where it is known or the free slot where it goes.
         const std::string_view tail = text.substr(text.size() - length);
-        std::size_t slot = SlotOf(hash, tails_.size());
-        while (tails_[slot].used && !Matches(tails_[slot], hash, tail))
+        std::size_t slot = SlotOf(Folded(hash), tails_.size());
+        while (tails_[slot].used() && !Matches(tails_[slot], Folded(hash), tail))
             slot = (slot + 1) & (tails_.size() - 1);
-        if (!tails_[slot].used) {
-            tails_[slot] = {hash, position + static_cast<std::uint32_t>(text.size() - length),
-                            static_cast<std::uint32_t>(length), true};
+        if (!tails_[slot].used()) {
+            tails_[slot] = {Folded(hash),
+                            position + static_cast<std::uint32_t>(text.size() - length) + 1};
             ++used_;
         }
     }

@@ -58,14 +58,14 @@ public:
 
 private:
     // Every tail of every stored text, by the position of its first occurrence: an open
-    // addressing table of hashes, each checked against the pool's bytes when it matches.
+    // addressing table of hashes, each checked against the pool's bytes when it matches. Eight
+    // bytes a slot: the tail's length is where its zero byte stands.
     struct Tail {
-        std::uint64_t hash = 0;
-        std::uint32_t position = 0;
-        std::uint32_t length = 0;
-        bool used = false;
+        std::uint32_t hash = 0;
+        std::uint32_t start = 0;   // position + 1; 0 for a free slot
+        bool used() const { return start != 0; }
     };
-    bool Matches(const Tail& tail, std::uint64_t hash, std::string_view text) const;
+    bool Matches(const Tail& tail, std::uint32_t hash, std::string_view text) const;
     void Insert(const Tail& tail);
     void Grow();
 
