@@ -327,3 +327,61 @@ TEST(StreamFuse, LeftoversOfAnEarlierMergeStopTheMerge)
 
 } // namespace
 } // namespace orvkit::tools
+
+namespace orvkit::tools {
+namespace {
+
+std::vector<std::uint8_t> RecordData(const OutputAssetRecord& record)
+{
+    return record.data ? std::vector<std::uint8_t>(record.data, record.data + record.instanceSize)
+                       : std::vector<std::uint8_t>{};
+}
+
+TEST(StreamFuse, TakesEachAssetsOwnBytesFromThePlainAndThePrefixedBin)
+{
+    for (const bool prefixed : {false, true}) {
+        orvtest::TempFolder temp;
+        orvtest::StreamBuilder stream;
+        stream.Prefixed(prefixed);
+        stream.Add({.typeId = TextureAssetType, .instanceId = 1, .data = orvtest::FromText("first")});
+        stream.Add({.typeId = TextureAssetType, .instanceId = 2});
+        stream.Add({.typeId = TextureAssetType, .instanceId = 3, .data = orvtest::FromText("third!")});
+        stream.Write(temp.path() / "s");
+        Manifest* opened = StreamOpen((temp / "s").c_str(), nullptr, nullptr);
+        ASSERT_TRUE(opened);
+        std::unique_ptr<std::uint8_t[]> data;
+        std::vector<std::unique_ptr<OutputAssetRecord>> records;
+        ManifestHeader header;
+        EXPECT_TRUE(TakeStreamAssets(*opened, data, records, header));
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_EQ(RecordData(*records[0]), orvtest::FromText("first")) << prefixed;
+        EXPECT_EQ(records[1]->data, nullptr);
+        EXPECT_EQ(RecordData(*records[2]), orvtest::FromText("third!")) << prefixed;
+        StreamClose(opened);
+    }
+}
+
+TEST(StreamFuse, RefusesABinCutShortAfterTheStreamWasOpened)
+{
+    orvtest::TempFolder temp;
+    orvtest::StreamBuilder stream;
+    stream.Add({.typeId = TextureAssetType, .instanceId = 1, .data = orvtest::FromText("0123456789")});
+    stream.Write(temp.path() / "s");
+    Manifest* opened = StreamOpen((temp / "s").c_str(), nullptr, nullptr);
+    ASSERT_TRUE(opened);
+    // Windows keeps an open file from being cut; elsewhere another program can cut it.
+    std::error_code error;
+    std::filesystem::resize_file(temp.path() / "s.bin", 8, error);
+    if (error) {
+        StreamClose(opened);
+        GTEST_SKIP() << "the open .bin cannot be cut here";
+    }
+    std::unique_ptr<std::uint8_t[]> data;
+    std::vector<std::unique_ptr<OutputAssetRecord>> records;
+    ManifestHeader header;
+    EXPECT_FALSE(TakeStreamAssets(*opened, data, records, header));
+    StreamClose(opened);
+}
+
+} // namespace
+} // namespace orvkit::tools

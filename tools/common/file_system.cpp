@@ -102,11 +102,17 @@ public:
         std::FILE* file = std::fopen(NativePath(path).string().c_str(), "rb");
         if (!file)
             return std::nullopt;
-        std::vector<std::uint8_t> bytes;
-        std::uint8_t chunk[65536];
-        std::size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            bytes.insert(bytes.end(), chunk, chunk + got);
+        // Read straight into a buffer of the file's size; a file that grows meanwhile is read
+        // on to its end.
+        std::error_code error;
+        const std::uintmax_t expected = fs::file_size(NativePath(path), error);
+        std::vector<std::uint8_t> bytes(error ? 0 : static_cast<std::size_t>(expected));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        for (int next; !std::ferror(file) && (next = std::fgetc(file)) != EOF;) {
+            bytes.push_back(static_cast<std::uint8_t>(next));
+            std::uint8_t chunk[4096];
+            bytes.insert(bytes.end(), chunk, chunk + std::fread(chunk, 1, sizeof chunk, file));
+        }
         const bool failed = std::ferror(file) != 0;
         std::fclose(file);
         if (failed)

@@ -86,8 +86,10 @@ int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem
         return 1;
     }
     ManifestHeader header;
+    // The stream's instance data stays here while the stream is written; its records view it.
+    std::unique_ptr<std::uint8_t[]> streamData;
     std::vector<std::unique_ptr<OutputAssetRecord>> streamRecords;
-    if (!TakeStreamAssets(*stream, streamRecords, header)) {
+    if (!TakeStreamAssets(*stream, streamData, streamRecords, header)) {
         err << "streamfuse: cannot read every asset of " << base << "\n";
         return 1;
     }

@@ -3,6 +3,7 @@
 #include "asset_types.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_map>
 
 namespace orvkit::tools {
@@ -30,16 +31,43 @@ void AppendText(std::vector<std::uint8_t>& pool, std::string_view text)
 
 } // namespace
 
-bool TakeStreamAssets(Manifest& stream, std::vector<std::unique_ptr<OutputAssetRecord>>& records,
+bool TakeStreamAssets(Manifest& stream, std::unique_ptr<std::uint8_t[]>& data,
+                      std::vector<std::unique_ptr<OutputAssetRecord>>& records,
                       ManifestHeader& header)
 {
     if (stream.streams.empty())
         return false;
     ManifestStream& newest = *stream.streams.back();
     header = newest.header;
-    for (Asset& asset : newest.assets) {
-        if (asset.instanceSize != 0 && (!StreamLoad(&asset) || !asset.data))
+
+    // The data of the stream's assets lies end to end in its .bin file: one read of that span
+    // loads every asset, without an allocation and a read per asset.
+    std::uint64_t first = UINT64_MAX, end = 0;
+    for (const Asset& asset : newest.assets) {
+        if (asset.instanceSize == 0)
+            continue;
+        if (asset.file != newest.bin)
             return false;
+        first = std::min<std::uint64_t>(first, asset.binPosition);
+        end = std::max<std::uint64_t>(end, std::uint64_t(asset.binPosition) + asset.instanceSize);
+    }
+    if (end > 0) {
+        if (!newest.bin || !newest.bin->IsOpen() || end > newest.bin->Size())
+            return false;
+        // Not zero-filled: a read that fails closes the file and one that ends early finds the
+        // file shorter than the span; both refuse the merge, so no byte that was not read is
+        // ever written.
+        data.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(end - first)]);
+        if (!data)
+            return false;
+        newest.bin->Seek(static_cast<std::uint32_t>(first));
+        newest.bin->Read(data.get(), static_cast<std::uint32_t>(end - first));
+        if (!newest.bin->IsOpen() || end > newest.bin->Size())
+            return false;
+    }
+
+    records.reserve(newest.assets.size());
+    for (const Asset& asset : newest.assets) {
         auto record = std::make_unique<OutputAssetRecord>();
         record->typeId = asset.typeId;
         record->instanceId = asset.instanceId;
@@ -54,7 +82,7 @@ bool TakeStreamAssets(Manifest& stream, std::vector<std::unique_ptr<OutputAssetR
             record->refs.assign(asset.refs, asset.refs + asset.refCount);
         record->name = asset.name ? asset.name : "";
         record->source = asset.source ? asset.source : "";
-        record->data = asset.data;
+        record->data = asset.instanceSize ? data.get() + (asset.binPosition - first) : nullptr;
         record->relo = asset.relo;
         record->imports = asset.imports;
         records.push_back(std::move(record));
@@ -114,26 +142,27 @@ std::uint64_t TailHash(std::uint64_t hashOfRest, std::uint8_t byte)
     return (hashOfRest + byte + 1) * HashFactor;
 }
 
-std::size_t SlotOf(std::uint64_t hash, std::size_t slots)
+std::uint32_t Folded(std::uint64_t hash) { return static_cast<std::uint32_t>(hash ^ (hash >> 32)); }
+
+std::size_t SlotOf(std::uint32_t hash, std::size_t slots)
 {
-    hash ^= hash >> 31;
-    hash *= 0x7FB5D329728EA185;
-    hash ^= hash >> 27;
-    return static_cast<std::size_t>(hash) & (slots - 1);
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
 }
 
 } // namespace
 
-bool SourcePool::Matches(const Tail& tail, std::uint64_t hash, std::string_view text) const
+bool SourcePool::Matches(const Tail& tail, std::uint32_t hash, std::string_view text) const
 {
-    return tail.hash == hash && tail.length == text.size() &&
-           std::equal(text.begin(), text.end(), pool_.begin() + tail.position);
+    const std::size_t position = tail.start - 1;
+    return tail.hash == hash && position + text.size() < pool_.size() &&
+           pool_[position + text.size()] == 0 &&
+           std::equal(text.begin(), text.end(), pool_.begin() + position);
 }
 
 void SourcePool::Insert(const Tail& tail)
 {
     std::size_t slot = SlotOf(tail.hash, tails_.size());
-    while (tails_[slot].used)
+    while (tails_[slot].used())
         slot = (slot + 1) & (tails_.size() - 1);
     tails_[slot] = tail;
     ++used_;
@@ -145,7 +174,7 @@ void SourcePool::Grow()
     tails_.assign(std::max<std::size_t>(1024, old.size() * 2), Tail{});
     used_ = 0;
     for (const Tail& tail : old)
-        if (tail.used)
+        if (tail.used())
             Insert(tail);
 }
 
@@ -156,10 +185,10 @@ std::uint32_t SourcePool::Place(std::string_view text)
     for (auto byte = text.rbegin(); byte != text.rend(); ++byte)
         hash = TailHash(hash, static_cast<std::uint8_t>(*byte));
     if (!tails_.empty())
-        for (std::size_t slot = SlotOf(hash, tails_.size()); tails_[slot].used;
+        for (std::size_t slot = SlotOf(Folded(hash), tails_.size()); tails_[slot].used();
              slot = (slot + 1) & (tails_.size() - 1))
-            if (Matches(tails_[slot], hash, text))
-                return tails_[slot].position;
+            if (Matches(tails_[slot], Folded(hash), text))
+                return tails_[slot].start - 1;
 
     // A text and its zero byte can only stand in the pool as the tail of a stored text, so
     // indexing every tail at its first position finds what a byte search would.
@@ -171,14 +200,16 @@ std::uint32_t SourcePool::Place(std::string_view text)
             hash = TailHash(hash, static_cast<std::uint8_t>(text[text.size() - length]));
         if (2 * (used_ + 1) > tails_.size())
             Grow();
+        // One probe finds the tail where it is known or the free slot where it goes.
         const std::string_view tail = text.substr(text.size() - length);
-        bool known = false;
-        for (std::size_t slot = SlotOf(hash, tails_.size()); tails_[slot].used && !known;
-             slot = (slot + 1) & (tails_.size() - 1))
-            known = Matches(tails_[slot], hash, tail);
-        if (!known)
-            Insert({hash, position + static_cast<std::uint32_t>(text.size() - length),
-                    static_cast<std::uint32_t>(length), true});
+        std::size_t slot = SlotOf(Folded(hash), tails_.size());
+        while (tails_[slot].used() && !Matches(tails_[slot], Folded(hash), tail))
+            slot = (slot + 1) & (tails_.size() - 1);
+        if (!tails_[slot].used()) {
+            tails_[slot] = {Folded(hash),
+                            position + static_cast<std::uint32_t>(text.size() - length) + 1};
+            ++used_;
+        }
     }
     return position;
 }

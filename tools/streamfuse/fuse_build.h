@@ -26,9 +26,12 @@ struct FuseOutput {
     std::vector<std::uint8_t> sourcePool;
 };
 
-// One record per asset of the stream's newest stream, in entry order, each asset loaded; the
-// header started from the stream's. False when an asset with data cannot be loaded.
-bool TakeStreamAssets(Manifest& stream, std::vector<std::unique_ptr<OutputAssetRecord>>& records,
+// One record per asset of the stream's newest stream, in entry order; the header started from
+// the stream's. The instance data of the whole stream is read into data in one piece through
+// the stream's .bin file, and the records point into it. False when that data cannot be read
+// completely.
+bool TakeStreamAssets(Manifest& stream, std::unique_ptr<std::uint8_t[]>& data,
+                      std::vector<std::unique_ptr<OutputAssetRecord>>& records,
                       ManifestHeader& header);
 
 // A record of a decoded loose file.
@@ -55,14 +58,14 @@ public:
 
 private:
     // Every tail of every stored text, by the position of its first occurrence: an open
-    // addressing table of hashes, each checked against the pool's bytes when it matches.
+    // addressing table of hashes, each checked against the pool's bytes when it matches. Eight
+    // bytes a slot: the tail's length is where its zero byte stands.
     struct Tail {
-        std::uint64_t hash = 0;
-        std::uint32_t position = 0;
-        std::uint32_t length = 0;
-        bool used = false;
+        std::uint32_t hash = 0;
+        std::uint32_t start = 0;   // position + 1; 0 for a free slot
+        bool used() const { return start != 0; }
     };
-    bool Matches(const Tail& tail, std::uint64_t hash, std::string_view text) const;
+    bool Matches(const Tail& tail, std::uint32_t hash, std::string_view text) const;
     void Insert(const Tail& tail);
     void Grow();
 

@@ -40,6 +40,37 @@ void PutEntry(std::vector<std::uint8_t>& out, const OutputAssetRecord& record)
         PutWord(out, word);
 }
 
+// Bytes for one file, gathered while each block starts where the previous one ended.
+class PendingWrite {
+public:
+    explicit PendingWrite(OutputFile& file) : file_(file) {}
+
+    bool Add(const std::uint8_t* bytes, std::uint32_t count)
+    {
+        if (count == 0)
+            return true;
+        if (bytes != start_ + length_ && !Flush())
+            return false;
+        if (length_ == 0)
+            start_ = bytes;
+        length_ += count;
+        return true;
+    }
+
+    bool Flush()
+    {
+        const bool ok = length_ == 0 || file_.Write(start_, length_);
+        start_ = nullptr;
+        length_ = 0;
+        return ok;
+    }
+
+private:
+    OutputFile& file_;
+    const std::uint8_t* start_ = nullptr;
+    std::size_t length_ = 0;
+};
+
 } // namespace
 
 std::string StreamFileName(const std::string& base, std::string_view suffix,
@@ -113,13 +144,17 @@ bool WriteStreamFiles(const FuseOutput& output, const std::string& base, FileSys
     bool ok = binFile.Write(stamp.data(), 4) && importFile.Write(stamp.data(), 4) &&
               relocFile.Write(stamp.data(), 4) &&
               manifestFile.Write(manifest.data(), manifest.size());
+    // The stream's own assets lie end to end in the buffers they were read into, so their
+    // blocks join into a few long writes.
+    PendingWrite bin(binFile), imports(importFile), relocations(relocFile);
     for (const OutputAssetRecord* record : output.manifest.assets) {
         if (!ok)
             break;
-        ok = binFile.Write(record->data, record->instanceSize) &&
-             importFile.Write(record->imports, record->importsSize) &&
-             relocFile.Write(record->relo, record->relocSize);
+        ok = bin.Add(record->data, record->instanceSize) &&
+             imports.Add(record->imports, record->importsSize) &&
+             relocations.Add(record->relo, record->relocSize);
     }
+    ok = ok && bin.Flush() && imports.Flush() && relocations.Flush();
     // Closed in the order manifest, bin, relo, imp; every close is checked.
     for (OutputFile* file : {&manifestFile, &binFile, &relocFile, &importFile})
         ok = file->Finish() && ok;
