@@ -140,13 +140,20 @@ bool StreamLoad(Asset* asset)
         return true;
     if (asset->instanceSize == 0 || !asset->file || !asset->owner)
         return false;
+    // The data file was measured when the stream was opened, but another program may have cut
+    // it since, or the read may fail: bytes that were not read are refused, never handed out as
+    // data.
+    if (uint64_t(asset->binPosition) + asset->instanceSize > asset->file->Size())
+        return false;
     try {
         auto loaded = std::make_unique<LoadedAssetData>();
-        // Zero-filled: a .bin that ends early leaves zeros, never stale memory.
+        // Zero-filled, so that nothing stale can show even where a read ends early.
         loaded->bytes.reset(new uint8_t[asset->instanceSize]());
         loaded->size = asset->instanceSize;
         asset->file->Seek(asset->binPosition);
         asset->file->Read(loaded->bytes.get(), asset->instanceSize);
+        if (!asset->file->IsOpen())
+            return false;
         LoadedAssetData* kept = loaded.get();
         asset->owner->loadedData.push_back(std::move(loaded));
         asset->data = kept->bytes.get();

@@ -82,6 +82,30 @@ TEST(StreamOpen, ReadsAManifestLaidOutByHand)
     EXPECT_EQ(orvtest::LoadedBytes(found), FromHex("0102030405"));
 }
 
+TEST(StreamLoad, RefusesDataCutAwayAfterTheStreamWasOpened)
+{
+    orvtest::TempFolder temp;
+    StreamBuilder builder;
+    builder.Add(AssetSpec{.typeId = 1, .instanceId = 1, .data = FromText("0123456789")});
+    builder.Add(AssetSpec{.typeId = 1, .instanceId = 2, .data = FromText("abcd")});
+    builder.Write(temp.path() / "s");
+    std::unique_ptr<Manifest, decltype(&StreamClose)> stream(
+        StreamOpen((temp / "s").c_str(), nullptr, nullptr), &StreamClose);
+    ASSERT_TRUE(stream);
+    // Windows keeps an open file from being cut; elsewhere another program can cut it.
+    std::error_code error;
+    std::filesystem::resize_file(temp.path() / "s.bin", 8, error);
+    if (error)
+        GTEST_SKIP() << "the open .bin cannot be cut here";
+    Asset* first = StreamFindAsset(stream.get(), 1, 1);
+    Asset* second = StreamFindAsset(stream.get(), 1, 2);
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(StreamLoad(first));
+    EXPECT_FALSE(first->loaded);
+    EXPECT_FALSE(StreamLoad(second));
+    EXPECT_EQ(first->data, nullptr);
+}
+
 TEST(StreamOpen, LayoutOfVersionsPrefixesAndEmptyBlocks)
 {
     struct LayoutCase {
