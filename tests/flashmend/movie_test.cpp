@@ -25,6 +25,14 @@ TEST_P(MovieTest, ConvertedMovieConvertsToItself) {
 INSTANTIATE_TEST_SUITE_P(Movies, MovieTest, testing::ValuesIn(MovieCases()),
                          [](const auto& row) { return row.param.name; });
 
+// A body that packs far better than most grows its buffer several times while it inflates.
+TEST(MovieTest, CompressedMovieThatPacksVeryWellInflatesWhole) {
+  const Bytes zeros = LongTag(87, Bytes(4u << 20, 0));
+  const Bytes movie = Movie(7, Cat({zeros, Tag(12, Hex("5A 00")), Hex("40 00 00 00")}));
+  const Bytes converted = Movie(7, Cat({zeros, Hex("09 03 96 05 00 07 01 00 00 00 00 40 00 00 00")}));
+  EXPECT_EQ(ConvertMovie(Compress(movie)), converted);
+}
+
 struct RecordCase {
   std::string name;
   size_t (*measure)(ByteReader);
