@@ -17,7 +17,7 @@ constexpr size_t kFixedHeader = 8;  // signature, version, file length
 // than its body could produce is refused before anything is allocated for it.
 constexpr uint64_t kMaxInflateRatio = 1032;
 // Movies seldom pack better than this; a body that yields more grows its buffer as it goes.
-constexpr uint64_t kFirstInflateRatio = 8;
+constexpr uint64_t kFirstInflateRatio = 16;
 
 uint32_t StoredLength(std::span<const uint8_t> file) {
   return static_cast<uint32_t>(file[4] | file[5] << 8 | file[6] << 16 | uint32_t{file[7]} << 24);
@@ -48,7 +48,7 @@ Bytes InflateMovie(std::span<const uint8_t> file) {
   int result = inflate(&stream, Z_FINISH);
   while (result == Z_BUF_ERROR && stream.avail_out == 0 && movie.size() < stored) {
     const size_t filled = movie.size();
-    movie.resize(static_cast<size_t>(std::min<uint64_t>(stored, uint64_t{filled} * 2)));
+    movie.resize(static_cast<size_t>(std::min<uint64_t>(stored, uint64_t{filled} * 4)));
     stream.next_out = movie.data() + filled;
     stream.avail_out = static_cast<uInt>(movie.size() - filled);
     result = inflate(&stream, Z_FINISH);
