@@ -33,5 +33,15 @@ TEST(AllocationTest, TinyFileAnnouncingAHugeLengthIsRefusedWithoutAHugeAllocatio
   }
 }
 
+// The same when the announced length is one that the body's size allows: the memory follows
+// what the body yields, and a body of junk yields nothing.
+TEST(AllocationTest, JunkBodyAnnouncingWhatItsSizeAllowsIsRefusedWithoutThatAllocation) {
+  constexpr uint32_t kAnnounced = 1u << 30;
+  Bytes file = Cat({Hex("43 57 53 06"), U32(kAnnounced), Hex("78 9C"), Bytes(1u << 20, 0)});
+  largestRequest = 0;
+  EXPECT_THROW(flashmend::ConvertMovie(file), MalformedMovie);
+  EXPECT_LT(largestRequest, kAnnounced / 16);
+}
+
 }  // namespace
 }  // namespace flashmend::test

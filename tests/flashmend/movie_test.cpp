@@ -25,6 +25,26 @@ TEST_P(MovieTest, ConvertedMovieConvertsToItself) {
 INSTANTIATE_TEST_SUITE_P(Movies, MovieTest, testing::ValuesIn(MovieCases()),
                          [](const auto& row) { return row.param.name; });
 
+// A body that packs far better than most grows its buffer several times while it inflates.
+TEST(MovieTest, CompressedMovieThatPacksVeryWellInflatesWhole) {
+  const Bytes zeros = LongTag(87, Bytes(4u << 20, 0));
+  const Bytes movie = Movie(7, Cat({zeros, Tag(12, Hex("5A 00")), Hex("40 00 00 00")}));
+  const Bytes converted = Movie(7, Cat({zeros, Hex("09 03 96 05 00 07 01 00 00 00 00 40 00 00 00")}));
+  EXPECT_EQ(ConvertMovie(Compress(movie)), converted);
+}
+
+// Inside a sprite only its action and placement tags are rebuilt; a sprite or a button
+// definition standing there is copied as it is, short header and actions alike.
+TEST(MovieTest, SpriteCopiesTheDefinitionsInsideIt) {
+  const Bytes innerSprite = Hex("CA 09 02 00 01 00 02 03 5A 00 00 00");
+  const Bytes innerButton = Hex("93 08 05 00 00 0A 00 08 01 00 01 00 00 00 00 00 00 08 00 5A 00");
+  const Bytes input = Movie(6, Cat({Tag(39, Cat({Hex("01 00 01 00"), innerSprite, innerButton, Hex("02 03 5A 00 00 00")})),
+                                    Hex("40 00 00 00")}));
+  const Bytes output = Movie(6, Cat({Hex("FF 09 32 00 00 00 01 00 01 00"), innerSprite, innerButton,
+                                     Hex("09 03 96 05 00 07 01 00 00 00 00 00 00 40 00 00 00")}));
+  EXPECT_EQ(ConvertMovie(input), output);
+}
+
 struct RecordCase {
   std::string name;
   size_t (*measure)(ByteReader);

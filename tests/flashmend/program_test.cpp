@@ -116,6 +116,17 @@ TEST_F(ProgramTest, OutputThatCannotBeCreatedFailsAndCleansUp) {
   EXPECT_TRUE(OneErrorLine()) << errors_.str();
 }
 
+// A body of 3 MiB may announce 3 GiB, which a build whose buffers cannot be that large must
+// refuse like any other failure, not end abnormally.
+TEST_F(ProgramTest, MovieLargerThanABufferCanBeFailsCleanly) {
+  constexpr uint32_t kAnnounced = 0xC0000000;
+  if (Bytes().max_size() >= kAnnounced) GTEST_SKIP() << "this build can hold a buffer of 3 GiB";
+  Write("menu.dat", Cat({Hex("43 57 53 06"), U32(kAnnounced), Hex("78 9C"), Bytes(kAnnounced / 1000, 0)}));
+  EXPECT_EQ(Run({PathOf("menu.dat")}), 1);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"menu.dat"}));
+  EXPECT_TRUE(OneErrorLine()) << errors_.str();
+}
+
 TEST_F(ProgramTest, InputsThatCannotBeUsedFail) {
   Write("ab", MovieCases().front().input);
   fs::create_directory(folder_ / "movie.dat");

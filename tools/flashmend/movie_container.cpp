@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "record_sizes.h"
@@ -15,6 +16,8 @@ constexpr size_t kFixedHeader = 8;  // signature, version, file length
 // Deflate cannot expand data by more than about 1032 to 1; a CWS header that announces more
 // than its body could produce is refused before anything is allocated for it.
 constexpr uint64_t kMaxInflateRatio = 1032;
+// Movies seldom pack better than this; a body that yields more grows its buffer as it goes.
+constexpr uint64_t kFirstInflateRatio = 16;
 
 uint32_t StoredLength(std::span<const uint8_t> file) {
   return static_cast<uint32_t>(file[4] | file[5] << 8 | file[6] << 16 | uint32_t{file[7]} << 24);
@@ -29,7 +32,9 @@ Bytes InflateMovie(std::span<const uint8_t> file) {
   if (stored - kFixedHeader > packed * kMaxInflateRatio)
     throw MalformedMovie("the stored movie length is more than its compressed body can hold");
 
-  Bytes movie(stored);
+  // The buffer grows with what the body really yields, up to the stored length, so that a
+  // short file which merely announces a huge movie is refused before it costs that memory.
+  Bytes movie(static_cast<size_t>(std::min<uint64_t>(stored, kFixedHeader + kFirstInflateRatio * packed)));
   std::copy_n(file.begin(), kFixedHeader, movie.begin());
   movie[0] = 'F';
 
@@ -37,11 +42,18 @@ Bytes InflateMovie(std::span<const uint8_t> file) {
   stream.next_in = const_cast<Bytef*>(file.data() + kFixedHeader);
   stream.avail_in = static_cast<uInt>(packed);
   stream.next_out = movie.data() + kFixedHeader;
-  stream.avail_out = static_cast<uInt>(stored - kFixedHeader);
+  stream.avail_out = static_cast<uInt>(movie.size() - kFixedHeader);
   if (inflateInit(&stream) != Z_OK) throw MalformedMovie("the inflater cannot be started");
+  std::unique_ptr<z_stream, int (*)(z_stream*)> inflating(&stream, inflateEnd);
   int result = inflate(&stream, Z_FINISH);
-  uLong produced = stream.total_out;
-  inflateEnd(&stream);
+  while (result == Z_BUF_ERROR && stream.avail_out == 0 && movie.size() < stored) {
+    const size_t filled = movie.size();
+    movie.resize(static_cast<size_t>(std::min<uint64_t>(stored, uint64_t{filled} * 4)));
+    stream.next_out = movie.data() + filled;
+    stream.avail_out = static_cast<uInt>(movie.size() - filled);
+    result = inflate(&stream, Z_FINISH);
+  }
+  const uLong produced = stream.total_out;
   if (result != Z_STREAM_END) {
     throw MalformedMovie(result == Z_BUF_ERROR && stream.avail_out == 0
                              ? "the compressed body is longer than the stored movie length"

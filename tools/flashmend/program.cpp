@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <new>
+#include <stdexcept>
 
 #include "movie_container.h"
 #include "movie_file.h"
@@ -36,14 +37,22 @@ int Run(const std::vector<std::string>& arguments, std::ostream& errors) {
   return 0;
 }
 
+int NotEnoughMemory(const std::vector<std::string>& arguments, std::ostream& errors) {
+  errors << "flashmend: not enough memory to convert " << (arguments.empty() ? "" : arguments[0]) << "\n";
+  return 1;
+}
+
 }  // namespace
 
 int RunFlashmend(const std::vector<std::string>& arguments, std::ostream& errors) {
   try {
     return Run(arguments, errors);
   } catch (const std::bad_alloc&) {
-    errors << "flashmend: not enough memory to convert " << (arguments.empty() ? "" : arguments[0]) << "\n";
-    return 1;
+    return NotEnoughMemory(arguments, errors);
+  } catch (const std::length_error&) {
+    // A buffer larger than the build can address at all, as a 32-bit build meets with a
+    // movie that announces gigabytes.
+    return NotEnoughMemory(arguments, errors);
   }
 }
 
