@@ -14,3 +14,14 @@ function(orvkit_add_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()
+
+# orvkit_add_console_program(<name> <sources...>)
+# A console program; on Windows it carries the manifest that has it run with the invoking
+# user's rights, like every program of the suite.
+function(orvkit_add_console_program name)
+  add_executable(${name} ${ARGN})
+  if(WIN32)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tools/common/ui/win32/console_program.rc)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tools/common/ui/win32)
+  endif()
+endfunction()
