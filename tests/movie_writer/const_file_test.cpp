@@ -7,7 +7,7 @@ using fixtures::Bytes;
 using fixtures::Expected;
 using fixtures::ReadFile;
 using fixtures::SameBytes;
-using fixtures::ScratchFolder;
+using fixtures::TempFolder;
 
 void AddText(QelConstData& data, const char* text)
 {
@@ -36,11 +36,11 @@ Expected ConstHead(std::size_t size, std::uint32_t movieOffset, std::uint32_t it
 
 TEST(ConstFile, WithoutItemsIsTheHeadAlone)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     QelConstData data;
     data.movieOffset = 116;
-    GenerateQelConstFile(&data, folder.File("empty.const").c_str());
-    EXPECT_TRUE(SameBytes(ConstHead(32, 116, 0).bytes(), ReadFile(folder.File("empty.const"))));
+    GenerateQelConstFile(&data, (folder / "empty.const").c_str());
+    EXPECT_TRUE(SameBytes(ConstHead(32, 116, 0).bytes(), ReadFile(folder / "empty.const")));
 }
 
 // Texts of 12, 3, 4 and 0 characters take 16, 4, 8 and 4 bytes; a missing text takes one byte,
@@ -48,7 +48,7 @@ TEST(ConstFile, WithoutItemsIsTheHeadAlone)
 // offset into the file.
 TEST(ConstFile, TextsAndNumbersInItemOrder)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     QelConstData data;
     data.movieOffset = 116;
     AddText(data, "vInitialized");
@@ -57,26 +57,26 @@ TEST(ConstFile, TextsAndNumbersInItemOrder)
     AddNumber(data, 7, 0x28);
     AddText(data, "abcd");
     AddText(data, "");
-    GenerateQelConstFile(&data, folder.File("mixed.const").c_str());
+    GenerateQelConstFile(&data, (folder / "mixed.const").c_str());
 
     Expected file = ConstHead(113, 116, 6);
     file.Words(32, {1, 80, 1, 96, 1, 100, 7, 0x28, 1, 101, 1, 109});
     file.Text(80, "vInitialized").Text(96, "abc").Text(101, "abcd");
-    EXPECT_TRUE(SameBytes(file.bytes(), ReadFile(folder.File("mixed.const"))));
+    EXPECT_TRUE(SameBytes(file.bytes(), ReadFile(folder / "mixed.const")));
 }
 
 TEST(ConstFile, OnlyTheCountedItemsAreWritten)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     QelConstData data;
     AddNumber(data, 2, 0xCAFEF00D);
     AddText(data, "not counted");
     data.itemCount = 1;
-    GenerateQelConstFile(&data, folder.File("counted.const").c_str());
+    GenerateQelConstFile(&data, (folder / "counted.const").c_str());
 
     Expected file = ConstHead(40, 0, 1);
     file.Words(32, {2, 0xCAFEF00D});
-    EXPECT_TRUE(SameBytes(file.bytes(), ReadFile(folder.File("counted.const"))));
+    EXPECT_TRUE(SameBytes(file.bytes(), ReadFile(folder / "counted.const")));
 }
 
 TEST(ConstFile, DataThatDoesNotFitLeavesTheOldFile)
@@ -91,16 +91,16 @@ TEST(ConstFile, DataThatDoesNotFitLeavesTheOldFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchFolder folder;
+        TempFolder folder;
         const Bytes old = {'o', 'l', 'd'};
-        fixtures::WriteFile(folder.File("movie.const"), old);
+        fixtures::WriteFile(folder / "movie.const", old);
         QelConstData data;
         AddText(data, "a");
         AddText(data, "b");
         c.spoil(data);
-        GenerateQelConstFile(&data, folder.File("movie.const").c_str());
-        EXPECT_EQ(ReadFile(folder.File("movie.const")), old);
-        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"movie.const"});
+        GenerateQelConstFile(&data, (folder / "movie.const").c_str());
+        EXPECT_EQ(ReadFile(folder / "movie.const"), old);
+        EXPECT_EQ(fixtures::FolderEntries(folder.path()), std::vector<std::string>{"movie.const"});
     }
 }
 

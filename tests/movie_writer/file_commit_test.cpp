@@ -7,7 +7,7 @@ namespace {
 
 using fixtures::Bytes;
 using fixtures::ReadFile;
-using fixtures::ScratchFolder;
+using fixtures::TempFolder;
 
 void WriteQel(const std::string& path)
 {
@@ -33,12 +33,12 @@ TEST(FileCommit, NewContentsReplaceAnOlderFile)
 {
     for (const Writer& writer : writers) {
         SCOPED_TRACE(writer.name);
-        ScratchFolder folder;
-        const std::string path = folder.File(writer.name);
+        TempFolder folder;
+        const std::string path = folder / writer.name;
         fixtures::WriteFile(path, Bytes(500, 0xEE));
         writer.write(path);
         EXPECT_EQ(ReadFile(path).size(), writer.size);
-        EXPECT_EQ(folder.Entries(), std::vector<std::string>{writer.name});
+        EXPECT_EQ(fixtures::FolderEntries(folder.path()), std::vector<std::string>{writer.name});
     }
 }
 
@@ -46,13 +46,13 @@ TEST(FileCommit, TargetThatCannotBeWrittenCreatesNothing)
 {
     for (const Writer& writer : writers) {
         SCOPED_TRACE(writer.name);
-        ScratchFolder folder;
+        TempFolder folder;
         // A folder that does not exist, and a target that is itself a folder.
-        writer.write(folder.File("missing/") + writer.name);
-        std::filesystem::create_directory(folder.File(writer.name));
-        writer.write(folder.File(writer.name));
-        EXPECT_TRUE(std::filesystem::is_directory(folder.File(writer.name)));
-        EXPECT_EQ(folder.Entries(), std::vector<std::string>{writer.name});
+        writer.write((folder / "missing/") + writer.name);
+        std::filesystem::create_directory(folder / writer.name);
+        writer.write(folder / writer.name);
+        EXPECT_TRUE(std::filesystem::is_directory(folder / writer.name));
+        EXPECT_EQ(fixtures::FolderEntries(folder.path()), std::vector<std::string>{writer.name});
     }
 }
 

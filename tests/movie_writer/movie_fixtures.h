@@ -1,18 +1,17 @@
-// Helpers for the movie writer tests: a scratch folder, expected files built from hand-worked
+// Helpers for the movie writer tests: expected files built from hand-worked
 // numbers, and short builders for movie records.
 #ifndef ORVKIT_TESTS_MOVIE_FIXTURES_H
 #define ORVKIT_TESTS_MOVIE_FIXTURES_H
 
 #include "orvkit/orvkit.h"
+#include "support/byte_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,48 +22,17 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t Signature = 0x09876543;
 
-// A folder of its own for one test, removed with everything in it afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string name =
-            std::string("orvkit_movie_writer_") + test->test_suite_name() + "_" + test->name();
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    // The names of everything in the folder, to see that no temporary file was left behind.
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
+using orvtest::ReadFile;
+using orvtest::TempFolder;
+using orvtest::WriteFile;
 
-private:
-    std::filesystem::path path_;
-};
-
-inline Bytes ReadFile(const std::string& path)
+// The names of everything in a folder, to see that no temporary file was left behind.
+inline std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
 }
 
 inline std::uint32_t Bits(float value)

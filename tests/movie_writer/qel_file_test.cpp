@@ -8,15 +8,15 @@ using fixtures::Bytes;
 using fixtures::Expected;
 using fixtures::ReadFile;
 using fixtures::SameBytes;
-using fixtures::ScratchFolder;
+using fixtures::TempFolder;
 using fixtures::Signature;
 
 constexpr std::uint32_t PlaceObjectKind = 3;
 
 Bytes WriteQel(Movie& movie)
 {
-    ScratchFolder folder;
-    const std::string path = folder.File("movie.qel");
+    TempFolder folder;
+    const std::string path = folder / "movie.qel";
     GenerateQelQelFile(&movie, path.c_str());
     return ReadFile(path);
 }

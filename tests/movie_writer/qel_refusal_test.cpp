@@ -9,7 +9,7 @@ namespace {
 
 using fixtures::Bytes;
 using fixtures::ReadFile;
-using fixtures::ScratchFolder;
+using fixtures::TempFolder;
 
 // A valid movie in which every kind of list and slot is used once, so that each case below can
 // spoil exactly one of them.
@@ -115,10 +115,10 @@ const Spoil spoils[] = {
 
 TEST(QelRefusal, TheUnspoiledModelIsWritten)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     Model model;
-    GenerateQelQelFile(model.movie.get(), folder.File("movie.qel").c_str());
-    EXPECT_GT(ReadFile(folder.File("movie.qel")).size(), 16u);
+    GenerateQelQelFile(model.movie.get(), (folder / "movie.qel").c_str());
+    EXPECT_GT(ReadFile(folder / "movie.qel").size(), 16u);
 }
 
 TEST(QelRefusal, ModelThatDoesNotFitLeavesTheOldFile)
@@ -126,14 +126,14 @@ TEST(QelRefusal, ModelThatDoesNotFitLeavesTheOldFile)
     const Bytes old = {'o', 'l', 'd', '\n'};
     for (const Spoil& spoil : spoils) {
         SCOPED_TRACE(spoil.what);
-        ScratchFolder folder;
-        const std::string path = folder.File("movie.qel");
+        TempFolder folder;
+        const std::string path = folder / "movie.qel";
         fixtures::WriteFile(path, old);
         Model model;
         spoil.apply(model);
         GenerateQelQelFile(model.movie.get(), path.c_str());
         EXPECT_EQ(ReadFile(path), old);
-        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"movie.qel"});
+        EXPECT_EQ(fixtures::FolderEntries(folder.path()), std::vector<std::string>{"movie.qel"});
     }
 }
 
