@@ -6,9 +6,14 @@
 #include <system_error>
 
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -87,6 +92,37 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix)
     });
 }
 
+// Plain descriptors for whole-file reads: no stdio buffer between the file and its bytes.
+#if defined(_WIN32)
+int OpenForReading(const fs::path& path) { return _open(path.string().c_str(), _O_RDONLY | _O_BINARY); }
+std::size_t SizeOfOpenFile(int file)
+{
+    struct _stat64 status;
+    return _fstat64(file, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
+}
+std::int64_t ReadSome(int file, std::uint8_t* into, std::size_t count)
+{
+    return _read(file, into, static_cast<unsigned>(std::min<std::size_t>(count, 1u << 30)));
+}
+void CloseFile(int file) { _close(file); }
+#else
+int OpenForReading(const fs::path& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+std::size_t SizeOfOpenFile(int file)
+{
+    struct stat status;
+    return fstat(file, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
+}
+std::int64_t ReadSome(int file, std::uint8_t* into, std::size_t count)
+{
+    ssize_t got;
+    do
+        got = read(file, into, std::min<std::size_t>(count, 1u << 30));
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+void CloseFile(int file) { close(file); }
+#endif
+
 class RealFiles final : public FileSystem {
 public:
     std::unique_ptr<OutputFile> Create(const std::string& path) override
@@ -99,23 +135,23 @@ public:
 
     std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) override
     {
-        std::FILE* file = std::fopen(NativePath(path).string().c_str(), "rb");
-        if (!file)
+        const int file = OpenForReading(NativePath(path));
+        if (file < 0)
             return std::nullopt;
-        // Read straight into a buffer of the file's size; a file that grows meanwhile is read
-        // on to its end.
-        std::error_code error;
-        const std::uintmax_t expected = fs::file_size(NativePath(path), error);
-        std::vector<std::uint8_t> bytes(error ? 0 : static_cast<std::size_t>(expected));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-        for (int next; !std::ferror(file) && (next = std::fgetc(file)) != EOF;) {
-            bytes.push_back(static_cast<std::uint8_t>(next));
-            std::uint8_t chunk[4096];
-            bytes.insert(bytes.end(), chunk, chunk + std::fread(chunk, 1, sizeof chunk, file));
-        }
-        const bool failed = std::ferror(file) != 0;
-        std::fclose(file);
-        if (failed)
+        // One read straight into a buffer of the file's size; a file that grows meanwhile is
+        // read on to its end.
+        std::vector<std::uint8_t> bytes(SizeOfOpenFile(file));
+        std::size_t filled = 0;
+        std::int64_t got = 1;
+        while (filled < bytes.size() &&
+               (got = ReadSome(file, bytes.data() + filled, bytes.size() - filled)) > 0)
+            filled += static_cast<std::size_t>(got);
+        bytes.resize(filled);
+        std::uint8_t chunk[4096];
+        while (got > 0 && (got = ReadSome(file, chunk, sizeof chunk)) > 0)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        CloseFile(file);
+        if (got < 0)
             return std::nullopt;
         return bytes;
     }
