@@ -62,7 +62,23 @@ public:
     }
     bool Write(const void* bytes, std::size_t count) override
     {
-        return file_ && (count == 0 || std::fwrite(bytes, 1, count, file_) == count);
+        if (!file_)
+            return false;
+        // Written in pieces; where the system allows, each is sent on to the disk as soon as
+        // it is complete, so that the flush in Finish waits for little more than the last one.
+        const auto* piece = static_cast<const std::uint8_t*>(bytes);
+        while (count > 0) {
+            const auto length = static_cast<std::size_t>(
+                std::min<std::uint64_t>(count, WritebackPiece - (written_ - startedWriteback_)));
+            if (std::fwrite(piece, 1, length, file_) != length)
+                return false;
+            written_ += length;
+            piece += length;
+            count -= length;
+            if (written_ - startedWriteback_ == WritebackPiece && !StartWriteback())
+                return false;
+        }
+        return true;
     }
     bool Finish() override
     {
@@ -80,7 +96,25 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t WritebackPiece = 8 << 20;
+
+    // False when the buffered bytes cannot be handed to the system.
+    bool StartWriteback()
+    {
+        if (std::fflush(file_) != 0)
+            return false;
+#if defined(__linux__)
+        // Only a start: Finish still waits for every byte and reports what failed.
+        sync_file_range(fileno(file_), static_cast<off64_t>(startedWriteback_),
+                        static_cast<off64_t>(written_ - startedWriteback_), SYNC_FILE_RANGE_WRITE);
+#endif
+        startedWriteback_ = written_;
+        return true;
+    }
+
     std::FILE* file_;
+    std::uint64_t written_ = 0;
+    std::uint64_t startedWriteback_ = 0;
 };
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix)
