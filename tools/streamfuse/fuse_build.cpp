@@ -178,38 +178,41 @@ void SourcePool::Grow()
             Insert(tail);
 }
 
+std::size_t SourcePool::Probe(std::uint32_t hash, std::string_view tail) const
+{
+    std::size_t slot = SlotOf(hash, tails_.size());
+    while (tails_[slot].used() && !Matches(tails_[slot], hash, tail))
+        slot = (slot + 1) & (tails_.size() - 1);
+    return slot;
+}
+
 std::uint32_t SourcePool::Place(std::string_view text)
 {
     text = PoolText(text);
-    std::uint64_t hash = 0;
+    // tailHashes_[length] is the hash of the text's tail of that length.
+    tailHashes_.assign(1, 0);
     for (auto byte = text.rbegin(); byte != text.rend(); ++byte)
-        hash = TailHash(hash, static_cast<std::uint8_t>(*byte));
-    if (!tails_.empty())
-        for (std::size_t slot = SlotOf(Folded(hash), tails_.size()); tails_[slot].used();
-             slot = (slot + 1) & (tails_.size() - 1))
-            if (Matches(tails_[slot], Folded(hash), text))
-                return tails_[slot].start - 1;
+        tailHashes_.push_back(TailHash(tailHashes_.back(), static_cast<std::uint8_t>(*byte)));
+    if (tails_.empty())
+        Grow();
+    const Tail& known = tails_[Probe(Folded(tailHashes_.back()), text)];
+    if (known.used())
+        return known.start - 1;
 
     // A text and its zero byte can only stand in the pool as the tail of a stored text, so
-    // indexing every tail at its first position finds what a byte search would.
+    // indexing every tail at its first position finds what a byte search would. The tails of a
+    // known tail are known too: only the tails longer than the longest known one are new.
     const auto position = static_cast<std::uint32_t>(pool_.size());
     AppendText(pool_, text);
-    hash = 0;
-    for (std::size_t length = 0; length <= text.size(); ++length) {
-        if (length > 0)
-            hash = TailHash(hash, static_cast<std::uint8_t>(text[text.size() - length]));
+    for (std::size_t length = text.size() + 1; length-- > 0;) {
         if (2 * (used_ + 1) > tails_.size())
             Grow();
-        // One probe finds the tail where it is known or the free slot where it goes.
-        const std::string_view tail = text.substr(text.size() - length);
-        std::size_t slot = SlotOf(Folded(hash), tails_.size());
-        while (tails_[slot].used() && !Matches(tails_[slot], Folded(hash), tail))
-            slot = (slot + 1) & (tails_.size() - 1);
-        if (!tails_[slot].used()) {
-            tails_[slot] = {Folded(hash),
-                            position + static_cast<std::uint32_t>(text.size() - length) + 1};
-            ++used_;
-        }
+        const std::uint32_t hash = Folded(tailHashes_[length]);
+        Tail& slot = tails_[Probe(hash, text.substr(text.size() - length))];
+        if (slot.used())
+            break;
+        slot = {hash, position + static_cast<std::uint32_t>(text.size() - length) + 1};
+        ++used_;
     }
     return position;
 }

@@ -66,12 +66,15 @@ private:
         bool used() const { return start != 0; }
     };
     bool Matches(const Tail& tail, std::uint32_t hash, std::string_view text) const;
+    // The slot that holds the tail, or the free slot where it would go.
+    std::size_t Probe(std::uint32_t hash, std::string_view tail) const;
     void Insert(const Tail& tail);
     void Grow();
 
     std::vector<std::uint8_t>& pool_;
     std::vector<Tail> tails_;
     std::size_t used_ = 0;
+    std::vector<std::uint64_t> tailHashes_;   // of the text being placed, reused
 };
 
 } // namespace orvkit::tools
