@@ -1,9 +1,9 @@
 #include "fuse_build.h"
 
 #include "asset_types.h"
+#include "large_buffer.h"
 
 #include <algorithm>
-#include <new>
 #include <unordered_map>
 
 namespace orvkit::tools {
@@ -57,7 +57,7 @@ bool TakeStreamAssets(Manifest& stream, std::unique_ptr<std::uint8_t[]>& data,
         // Not zero-filled: a read that fails closes the file and one that ends early finds the
         // file shorter than the span; both refuse the merge, so no byte that was not read is
         // ever written.
-        data.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(end - first)]);
+        data = NewLargeBuffer(static_cast<std::size_t>(end - first));
         if (!data)
             return false;
         newest.bin->Seek(static_cast<std::uint32_t>(first));
