@@ -5,6 +5,7 @@
 #define ORVKIT_BENCH_GENERATED_MOVIE_H
 
 #include "orvkit/orvkit.h"
+#include "support/movie_root.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,14 +42,7 @@ inline void AddFrameBlock(ActionBytes& actions, std::uint64_t frame)
 
 inline std::unique_ptr<Movie> GeneratedMovie(std::uint64_t actionCount)
 {
-    auto movie = std::make_unique<Movie>();
-    movie->kind = CharacterKind::Movie;
-    movie->signature = 0x09876543;
-    movie->width = 1024;
-    movie->height = 768;
-    movie->unknown = 33;
-    movie->characters.push_back(movie.get());
-    movie->characterCount = 1;
+    auto movie = orvtest::NewMovie();
 
     const std::uint64_t frames = actionCount / ActionsPerBlock;
     movie->frames.reserve(frames);

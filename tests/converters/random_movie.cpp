@@ -1,5 +1,7 @@
 #include "random_movie.h"
 
+#include "support/movie_root.h"
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -9,7 +11,7 @@
 namespace converters_test {
 namespace {
 
-constexpr uint32_t kSignature = 0x09876543;
+constexpr uint32_t kSignature = orvtest::CharacterSignature;
 
 uint32_t Stored(const std::string& text) { return uint32_t((text.size() & ~std::size_t(3)) + 4); }
 
@@ -474,14 +476,7 @@ std::unique_ptr<Movie> RandomMovie(const RandomMovieOptions& options) {
 }
 
 std::unique_ptr<Movie> LargeMovie(uint32_t actionCount) {
-  auto movie = std::make_unique<Movie>();
-  movie->kind = CharacterKind::Movie;
-  movie->signature = kSignature;
-  movie->width = 1024;
-  movie->height = 768;
-  movie->unknown = 33;
-  movie->characters.push_back(movie.get());
-  movie->characterCount = 1;
+  auto movie = orvtest::NewMovie();
   for (uint32_t done = 0; done < actionCount; done += 100) {
     auto frame = std::make_unique<Frame>();
     auto item = std::make_unique<ActionItem>();

@@ -5,6 +5,7 @@
 
 #include "orvkit/orvkit.h"
 #include "support/byte_writer.h"
+#include "support/movie_root.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace fixtures {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t Signature = 0x09876543;
+constexpr std::uint32_t Signature = orvtest::CharacterSignature;
 
 using orvtest::ReadFile;
 using orvtest::TempFolder;
@@ -105,19 +106,7 @@ T* Append(std::vector<std::unique_ptr<Base>>& list, std::uint32_t& count, std::u
     return raw;
 }
 
-// A movie of the builders' usual values, holding only itself.
-inline std::unique_ptr<Movie> NewMovie()
-{
-    auto movie = std::make_unique<Movie>();
-    movie->kind = CharacterKind::Movie;
-    movie->signature = Signature;
-    movie->width = 1024;
-    movie->height = 768;
-    movie->unknown = 33;
-    movie->characters.push_back(movie.get());
-    movie->characterCount = 1;
-    return movie;
-}
+using orvtest::NewMovie;
 
 template <typename T>
 T* AddCharacter(Movie& movie, CharacterKind kind)
