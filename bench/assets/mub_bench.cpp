@@ -28,8 +28,9 @@ Bytes MixEntry(int kind, std::mt19937& random)
     Bytes bytes;
     bytes.reserve(EntrySize);
     if (kind < 4) {
-        static const char* words[] = {"theater ", "mission ", "campaign ", "texture ", "\r\n",
-                                      "container ", "<Asset name=\"", "\"/>", "orvane ", "side "};
+        static const char* words[] = {"theater ", "mission ",   "campaign ",      "texture ",
+                                      "\r\n",     "container ", "<Asset name=\"", "\"/>",
+                                      "orvane ",  "side "};
         while (bytes.size() < EntrySize)
             for (const char* c = words[random() % 10]; *c; ++c)
                 bytes.push_back(static_cast<uint8_t>(*c));
@@ -39,8 +40,7 @@ Bytes MixEntry(int kind, std::mt19937& random)
         while (bytes.size() < EntrySize) {
             x += random() % 4;
             uint32_t noise = static_cast<uint32_t>(random() % 256);
-            for (uint32_t field : {x, x + 1, 0x3F800000u, 0u, noise, 0xFFFFFFFFu,
-                                   x >> 3, 7u})
+            for (uint32_t field : {x, x + 1, 0x3F800000u, 0u, noise, 0xFFFFFFFFu, x >> 3, 7u})
                 orvtest::AppendU32le(bytes, field);
         }
     } else if (kind < 9) {

@@ -28,11 +28,14 @@ const BuiltStream& StreamOf(int64_t count)
         orvtest::StreamBuilder builder;
         for (int64_t i = 0; i < count; ++i) {
             uint32_t id = static_cast<uint32_t>(i * 2654435761u);
-            builder.Add({.typeId = 0x2448AE30u ^ static_cast<uint32_t>(i % 7), .instanceId = id,
+            builder.Add({.typeId = 0x2448AE30u ^ static_cast<uint32_t>(i % 7),
+                         .instanceId = id,
                          .name = "Art:asset_" + std::to_string(i),
                          .source = "art/asset_" + std::to_string(i) + ".src",
-                         .data = Bytes(16, 1), .refs = {{0x21E727DA, id ^ 1}},
-                         .imports = {0}, .relocations = orvtest::RelocationBlock({4})});
+                         .data = Bytes(16, 1),
+                         .refs = {{0x21E727DA, id ^ 1}},
+                         .imports = {0},
+                         .relocations = orvtest::RelocationBlock({4})});
         }
         stream->base = stream->folder / "s";
         builder.Write(stream->base);
@@ -54,8 +57,14 @@ void StreamOpenAndFindEach(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
-BENCHMARK(StreamOpenAndFindEach)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)
-    ->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(StreamOpenAndFindEach)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 
 }  // namespace
 

@@ -66,6 +66,6 @@ inline std::unique_ptr<Movie> GeneratedMovie(std::uint64_t actionCount)
     return movie;
 }
 
-} // namespace bench
+}  // namespace bench
 
 #endif

@@ -27,6 +27,6 @@ BENCHMARK(BM_GenerateQelQelFile)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

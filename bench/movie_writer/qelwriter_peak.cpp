@@ -28,7 +28,7 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 // A generated stream beside a folder of loose files, made once per size.
 struct Fixture {
     orvtest::TempFolder temp;
-    fs::path original;   // the stream as generated
-    fs::path work;       // the copy that a merge rewrites
+    fs::path original;  // the stream as generated
+    fs::path work;      // the copy that a merge rewrites
     fs::path loose;
     std::uint64_t streamBytes = 0;
 };
@@ -51,7 +51,8 @@ std::unique_ptr<Fixture> Generate(std::uint32_t assets)
         asset.typeHash = i * 3;
         asset.name = "Asset:item" + std::to_string(i);
         // About three in ten source names are new; the others repeat an earlier one.
-        asset.source = "art/source" + std::to_string(Next(seed) % 10 < 3 ? i : Next(seed) % (i + 1)) + ".xml";
+        asset.source =
+            "art/source" + std::to_string(Next(seed) % 10 < 3 ? i : Next(seed) % (i + 1)) + ".xml";
         asset.data.resize(Next(seed) % 2048);
         for (std::uint8_t& byte : asset.data)
             byte = static_cast<std::uint8_t>(Next(seed));
@@ -143,9 +144,17 @@ void BM_CopyStreamBytesDurably(benchmark::State& state)
 }
 
 BENCHMARK(BM_StreamFuse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CopyStreamBytes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CopyStreamBytesDurably)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyStreamBytes)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_CopyStreamBytesDurably)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

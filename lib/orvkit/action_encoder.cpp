@@ -13,8 +13,7 @@ constexpr std::uint32_t FunctionEndWord2 = 0x12345678;
 // block in one step, so a block never holds half an action, even when memory runs out.
 class PendingAction {
 public:
-    PendingAction(ActionBytes& block, action_type type)
-        : block_(block)
+    PendingAction(ActionBytes& block, action_type type) : block_(block)
     {
         Byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(type)));
     }
@@ -97,7 +96,7 @@ bool Encode(action_type type, ActionBytes* block, Encoder encode) noexcept
     }
 }
 
-} // namespace
+}  // namespace
 
 void AddAction(action_type type, ActionBytes* actions) noexcept
 {
@@ -176,9 +175,8 @@ void AddPushDataAction(action_type type, ActionBytes* actions, ActionPushData* p
         pushData->position = position;
 }
 
-void AddDefineFunctionAction(action_type type, ActionBytes* actions,
-                             ActionDefineFunction* function, unsigned int size,
-                             const char* name) noexcept
+void AddDefineFunctionAction(action_type type, ActionBytes* actions, ActionDefineFunction* function,
+                             unsigned int size, const char* name) noexcept
 {
     if (!function)
         return;

@@ -42,8 +42,8 @@ AssetIndex::AssetIndex(const std::vector<Asset>& assets)
         regionStart[r + 1] += regionStart[r];
     std::vector<Pending> sorted(assets.size());
     for (size_t i = 0; i < assets.size(); ++i)
-        sorted[regionStart[Region(homes[i])]++] = Pending{
-            assets[i].typeId, assets[i].instanceId, homes[i], static_cast<uint32_t>(i)};
+        sorted[regionStart[Region(homes[i])]++] =
+            Pending{assets[i].typeId, assets[i].instanceId, homes[i], static_cast<uint32_t>(i)};
 
     for (const Pending& asset : sorted) {
         for (size_t at = asset.home;; at = at + 1 == slots_.size() ? 0 : at + 1) {
@@ -53,7 +53,7 @@ AssetIndex::AssetIndex(const std::vector<Asset>& assets)
                 break;
             }
             if (slot.typeId == asset.typeId && slot.instanceId == asset.instanceId)
-                break;   // the first record with these ids stays
+                break;  // the first record with these ids stays
         }
     }
 }

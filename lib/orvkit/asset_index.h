@@ -21,7 +21,7 @@ private:
     struct Slot {
         uint32_t typeId = 0;
         uint32_t instanceId = 0;
-        uint32_t positionPlusOne = 0;   // 0: an empty slot
+        uint32_t positionPlusOne = 0;  // 0: an empty slot
     };
     size_t Home(uint32_t typeId, uint32_t instanceId) const;
     size_t Region(size_t home) const;

@@ -38,7 +38,7 @@ std::uint64_t ConstFileSize(const QelConstData& data)
     return size <= orvkit::MaxFileSize ? size : 0;
 }
 
-} // namespace
+}  // namespace
 
 void GenerateQelConstFile(QelConstData* data, const char* path) noexcept
 {

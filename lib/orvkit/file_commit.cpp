@@ -33,7 +33,7 @@ bool ReplaceFile(const std::string& from, const char* to)
 #endif
 }
 
-} // namespace
+}  // namespace
 
 bool CommitFile(const char* path, const std::uint8_t* data, std::size_t size) noexcept
 {
@@ -50,4 +50,4 @@ bool CommitFile(const char* path, const std::uint8_t* data, std::size_t size) no
     return false;
 }
 
-} // namespace orvkit
+}  // namespace orvkit

@@ -12,6 +12,6 @@ namespace orvkit {
 // path stays as it was. Returns whether path now holds the new contents.
 bool CommitFile(const char* path, const std::uint8_t* data, std::size_t size) noexcept;
 
-} // namespace orvkit
+}  // namespace orvkit
 
 #endif

@@ -20,8 +20,8 @@ int XBrowseForFolder(void* owner, const char* initial, char* out, unsigned long 
     out[0] = 0;
     try {
         std::string start = initial && initial[0]
-            ? orvkit::os::CutWithoutSplitting(initial, LongestStartFolder)
-            : orvkit::os::CurrentDirectory(LongestStartFolder - 1);
+                                ? orvkit::os::CutWithoutSplitting(initial, LongestStartFolder)
+                                : orvkit::os::CurrentDirectory(LongestStartFolder - 1);
         std::string chosen;
         // A path that does not fit is no answer: a cut path would name another folder.
         if (!orvkit::os::BrowseForFolder(owner, start, chosen) || chosen.empty() ||

@@ -65,8 +65,8 @@ void GetUserDataPath(orvkit::os::SpecialFolder folder, const char* child, char* 
     {
         auto key = orvkit::os::RegistryKey::OpenGameKey(false);
         uint32_t capacity = std::min(LeafNameCapacity, Capacity(size));
-        if (!key || key->ReadString("UserDataLeafName", capacity, leaf) !=
-                        orvkit::os::ValueRead::Found)
+        if (!key ||
+            key->ReadString("UserDataLeafName", capacity, leaf) != orvkit::os::ValueRead::Found)
             return;
     }
     std::string userData, path;

@@ -77,8 +77,8 @@ bool ParseDirectory(MubFile& archive, char* directory, size_t size)
 bool ReadDirectory(MubFile& archive, uint32_t fileSize)
 {
     uint64_t available = fileSize > DirectoryStart ? fileSize - DirectoryStart : 0;
-    uint64_t length = std::min(available, std::max(SmallestDirectoryRead,
-                                                   archive.entryCount * DirectoryGuessPerEntry));
+    uint64_t length = std::min(
+        available, std::max(SmallestDirectoryRead, archive.entryCount * DirectoryGuessPerEntry));
     for (;;) {
         std::unique_ptr<char[]> directory(new char[static_cast<size_t>(length)]);
         archive.file->Seek(DirectoryStart);
@@ -221,8 +221,8 @@ MubFileEntry* MubLoadEntry(MubFile* archive, int index)
             return nullptr;
         uint32_t unpackedSize = orvkit::GetUnpackedSize(probe, probeSize);
         std::unique_ptr<FileClass> data = unpackedSize
-            ? LoadPackedEntry(*archive->file, entry, unpackedSize)
-            : LoadStoredEntry(*archive, entry);
+                                              ? LoadPackedEntry(*archive->file, entry, unpackedSize)
+                                              : LoadStoredEntry(*archive, entry);
         if (!data)
             return nullptr;
         entry.size = unpackedSize ? unpackedSize : entry.storedSize;

@@ -12,8 +12,8 @@ namespace {
 
 constexpr uint32_t PackedMask = 0x3EFF;
 constexpr uint32_t PackedSignature = 0x10FB;
-constexpr uint32_t WideSizes = 0x8000;     // sizes are 4 bytes wide, else 3
-constexpr uint32_t SecondSize = 0x0100;    // a second size follows the first; skipped
+constexpr uint32_t WideSizes = 0x8000;   // sizes are 4 bytes wide, else 3
+constexpr uint32_t SecondSize = 0x0100;  // a second size follows the first; skipped
 
 // The most output per input byte: form 3 yields 1,028 bytes from 4 command bytes.
 constexpr uint64_t MostOutputPerByte = 257;

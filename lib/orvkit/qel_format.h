@@ -57,6 +57,6 @@ inline std::uint32_t FloatBits(const float& value)
 // Offsets in both files are 32 bits wide; a larger file cannot be written.
 constexpr std::uint64_t MaxFileSize = 0xFFFFFFFFu;
 
-} // namespace orvkit
+}  // namespace orvkit
 
 #endif

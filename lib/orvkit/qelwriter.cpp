@@ -391,7 +391,7 @@ private:
         out_.U32(at + 4, record.character);
         out_.U32(at + 8, record.depth);
         WriteMatrix(at + 12, record.rotm00, record.rotm01, record.rotm10, record.rotm11, record.tx,
-               record.ty);
+                    record.ty);
         out_.F32(at + 36, record.red);
         out_.F32(at + 40, record.green);
         out_.F32(at + 44, record.blue);
@@ -489,7 +489,7 @@ private:
 
     // The frames of the movie or of a sprite; field is the record's frames field.
     bool WriteFrames(const std::vector<std::unique_ptr<Frame>>& frames, std::uint32_t frameCount,
-                std::uint64_t field)
+                     std::uint64_t field)
     {
         if (!Holds(frames, frameCount))
             return false;
@@ -525,7 +525,7 @@ private:
         case FrameItemKind::ActionItem: {
             const std::uint64_t at = WriteItemHead(item, ActionItemSize);
             return WriteActionBlock(static_cast<const ActionItem&>(item).actions, Payload,
-                               ActionTables, at + 4);
+                                    ActionTables, at + 4);
         }
         case FrameItemKind::FrameLabel: {
             const auto& label = static_cast<const FrameLabel&>(item);
@@ -572,7 +572,7 @@ private:
         out_.U32(at + 8, place.depth);
         out_.U32(at + 12, place.character);
         WriteMatrix(at + 16, place.rotm00, place.rotm01, place.rotm10, place.rotm11, place.tx,
-               place.ty);
+                    place.ty);
         out_.U32(at + 40, place.color);
         out_.U32(at + 44, place.unknown);
         out_.F32(at + 48, place.ratio);
@@ -643,7 +643,7 @@ private:
     // One action block into its block section and its tables into the table section; field is
     // the record field that names the block.
     bool WriteActionBlock(const ActionBytes& actions, Section blocks, Section tables,
-                     std::uint64_t field)
+                          std::uint64_t field)
     {
         if (!BlockFits(actions))
             return false;
@@ -697,7 +697,7 @@ private:
     std::uint64_t itemTotal_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 void GenerateQelQelFile(Movie* movie, const char* path) noexcept
 {

@@ -16,12 +16,11 @@ namespace {
 bool ReadHeader(ByteView& view, ManifestHeader& header)
 {
     return view.u8(header.byte0) && view.u8(header.byte1) && view.u16le(header.version) &&
-           view.u32le(header.stamp) && view.u32le(header.schema) &&
-           view.u32le(header.assetCount) && view.u32le(header.totalInstanceBytes) &&
-           view.u32le(header.largestInstanceSize) && view.u32le(header.largestRelocSize) &&
-           view.u32le(header.largestImportsSize) && view.u32le(header.referencePoolBytes) &&
-           view.u32le(header.referencedManifestBytes) && view.u32le(header.namePoolBytes) &&
-           view.u32le(header.sourcePoolBytes);
+           view.u32le(header.stamp) && view.u32le(header.schema) && view.u32le(header.assetCount) &&
+           view.u32le(header.totalInstanceBytes) && view.u32le(header.largestInstanceSize) &&
+           view.u32le(header.largestRelocSize) && view.u32le(header.largestImportsSize) &&
+           view.u32le(header.referencePoolBytes) && view.u32le(header.referencedManifestBytes) &&
+           view.u32le(header.namePoolBytes) && view.u32le(header.sourcePoolBytes);
 }
 
 bool HasExtraWord(uint16_t version)
@@ -31,12 +30,12 @@ bool HasExtraWord(uint16_t version)
 
 bool ReadEntry(ByteView& view, bool withExtra, ManifestAssetEntry& entry)
 {
-    return view.u32le(entry.typeId) && view.u32le(entry.instanceId) &&
-           view.u32le(entry.typeHash) && view.u32le(entry.instanceHash) &&
-           view.u32le(entry.refOffset) && view.u32le(entry.refCount) &&
-           view.u32le(entry.nameOffset) && view.u32le(entry.sourceOffset) &&
-           view.u32le(entry.instanceSize) && view.u32le(entry.relocSize) &&
-           view.u32le(entry.importsSize) && (!withExtra || view.u32le(entry.extra));
+    return view.u32le(entry.typeId) && view.u32le(entry.instanceId) && view.u32le(entry.typeHash) &&
+           view.u32le(entry.instanceHash) && view.u32le(entry.refOffset) &&
+           view.u32le(entry.refCount) && view.u32le(entry.nameOffset) &&
+           view.u32le(entry.sourceOffset) && view.u32le(entry.instanceSize) &&
+           view.u32le(entry.relocSize) && view.u32le(entry.importsSize) &&
+           (!withExtra || view.u32le(entry.extra));
 }
 
 void CopyEntry(const ManifestAssetEntry& entry, Asset& asset)
@@ -121,8 +120,8 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
                                             Manifest* owner)
 {
     const std::vector<uint8_t>& bytes = contents.manifest;
-    bool prefixed = bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0 &&
-                    bytes[3] == 0;
+    bool prefixed =
+        bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0;
     uint32_t dataStart = prefixed ? 8 : 4;
 
     ByteView view(bytes.data(), bytes.size());
@@ -136,9 +135,8 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
 
     bool withExtra = HasExtraWord(header.version);
     uint64_t entryBytes = uint64_t(header.assetCount) * (withExtra ? 48 : 44);
-    uint64_t announced = entryBytes + header.referencePoolBytes +
-                         header.referencedManifestBytes + header.namePoolBytes +
-                         header.sourcePoolBytes;
+    uint64_t announced = entryBytes + header.referencePoolBytes + header.referencedManifestBytes +
+                         header.namePoolBytes + header.sourcePoolBytes;
     if (announced > view.remaining())
         return nullptr;
 

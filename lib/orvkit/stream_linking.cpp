@@ -63,7 +63,7 @@ int StreamParseImports(Asset* asset, Manifest* manifest)
         // the thread's stack; each asset is entered once per call.
         struct Visit {
             Asset* asset;
-            uint32_t next;   // the reference being resolved
+            uint32_t next;  // the reference being resolved
         };
         std::vector<Visit> stack;
         std::unordered_set<const Asset*> entered;

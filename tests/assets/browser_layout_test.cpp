@@ -33,8 +33,8 @@ TEST(BrowserLayout, ButtonsInTheCornerAndTreeFillingTheRest)
     // Client 400 x 300; Cancel is 75 x 23 wherever it stands now.
     orvkit::BrowserLayout layout = orvkit::ComputeBrowserLayout(400, 300, Rect(10, 10, 85, 33));
     ExpectRect(layout.cancel, 320, 272, 395, 295);
-    ExpectRect(layout.ok, 235, 272, 310, 295);   // 10 pixels left of Cancel, same size
-    ExpectRect(layout.tree, 5, 5, 395, 267);     // 5 pixels above OK
+    ExpectRect(layout.ok, 235, 272, 310, 295);  // 10 pixels left of Cancel, same size
+    ExpectRect(layout.tree, 5, 5, 395, 267);    // 5 pixels above OK
     EXPECT_EQ(layout.ok.Width(), 75);
     EXPECT_EQ(layout.ok.Height(), 23);
 }

@@ -59,7 +59,7 @@ TEST(DiskFileClass, FifoIsNotAnOpenableFile)
     orvtest::TempFolder folder;
     std::string fifo = folder / "pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    DiskFileClass file(fifo.c_str(), 0);   // must neither block nor open
+    DiskFileClass file(fifo.c_str(), 0);  // must neither block nor open
     EXPECT_FALSE(file.IsOpen());
 }
 #endif
@@ -93,7 +93,8 @@ TEST(DiskFileClass, ShortReadLeavesRestOfBufferAndReadAllZeroesItsTail)
     Bytes buffer(8, 0xEE);
     file.Seek(6);
     file.Read(buffer.data(), 8);
-    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 4), Bytes(contents.begin() + 6, contents.end()));
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 4),
+              Bytes(contents.begin() + 6, contents.end()));
     EXPECT_EQ(Bytes(buffer.begin() + 4, buffer.end()), Bytes(4, 0xEE));
 
     // ReadAll reads Size() bytes from the current position: what lies past the end is zero.
@@ -117,7 +118,7 @@ TEST(MemFileClass, CursorMovesButReadAllTakesTheWholeBlock)
     EXPECT_EQ(Bytes(word, word + 4), Bytes(contents.begin() + 8, contents.begin() + 12));
     std::unique_ptr<uint8_t[]> all(file.ReadAll());
     EXPECT_EQ(Bytes(all.get(), all.get() + 16), contents);
-    file.Read(word, 4);   // the cursor stood at 12, untouched by ReadAll
+    file.Read(word, 4);  // the cursor stood at 12, untouched by ReadAll
     EXPECT_EQ(word[0], contents[12]);
 }
 
@@ -144,8 +145,8 @@ TEST(FileClass, DeletingThroughTheBaseRunsTheRightDestructor)
     std::unique_ptr<FileClass> memory = std::make_unique<MemFileClass>(new uint8_t[3], 3);
     EXPECT_TRUE(disk->IsOpen());
     EXPECT_TRUE(memory->IsOpen());
-    disk.reset();     // closes the handle: the folder can be removed, also on Windows
-    memory.reset();   // releases the block: ASan reports a leak otherwise
+    disk.reset();    // closes the handle: the folder can be removed, also on Windows
+    memory.reset();  // releases the block: ASan reports a leak otherwise
     std::filesystem::remove(folder.path() / "f");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "f"));
 }

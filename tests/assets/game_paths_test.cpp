@@ -22,7 +22,11 @@ std::string Untouched()
 
 struct Buffer {
     char bytes[300];
-    Buffer() { std::memset(bytes, '#', sizeof bytes); bytes[40] = 0; }
+    Buffer()
+    {
+        std::memset(bytes, '#', sizeof bytes);
+        bytes[40] = 0;
+    }
     std::string Text() const { return bytes; }
 };
 
@@ -44,7 +48,7 @@ TEST(GamePaths, ReadTheGameValues)
     EXPECT_EQ(install.Text(), "C:\\Games\\Orvane");
     EXPECT_EQ(language.Text(), "English");
 
-    Buffer small;   // the value does not fit: an empty text, never a cut or undefined one
+    Buffer small;  // the value does not fit: an empty text, never a cut or undefined one
     GetInstallPath(small.bytes, 8);
     EXPECT_EQ(small.Text(), "");
 }
@@ -156,7 +160,7 @@ TEST(GamePaths, CancelledOrRefusedSdkChoiceStoresAnEmptyValue)
         SCOPED_TRACE(size);
         orvtest::GameKeyFixture key({{"InstallPath", "x"}});
         orvtest::ConsoleIo console("\n");
-        Buffer sdk;   // a size below 260 makes the chooser refuse: dest must not be stored
+        Buffer sdk;  // a size below 260 makes the chooser refuse: dest must not be stored
         GetSDKPath(sdk.bytes, size);
         EXPECT_EQ(sdk.Text(), "");
         EXPECT_EQ(key.Value("ModSDKPath"), "");

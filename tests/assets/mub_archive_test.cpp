@@ -15,11 +15,11 @@ using orvtest::FromText;
 TEST(MubArchive, DirectoryByHandIsReadInOrder)
 {
     // "MUB4", a word, count 2, a word; then offset, stored size and name of each entry.
-    Bytes bytes = orvtest::FromHex(
-        "4D554234 00000000 00000002 00000000"
-        "0000002E 00000003 612E747874 00"      // a.txt at 0x2E, 3 bytes
-        "00000031 00000002 645C622E62696E 00"  // d\b.bin at 0x31, 2 bytes
-        "787978 6869");
+    Bytes bytes =
+        orvtest::FromHex("4D554234 00000000 00000002 00000000"
+                         "0000002E 00000003 612E747874 00"      // a.txt at 0x2E, 3 bytes
+                         "00000031 00000002 645C622E62696E 00"  // d\b.bin at 0x31, 2 bytes
+                         "787978 6869");
     orvtest::TempFolder folder;
     orvtest::WriteFile(folder / "hand.mub", bytes);
     orvtest::MubHandle archive = orvtest::OpenArchive(folder / "hand.mub");
@@ -140,7 +140,7 @@ TEST(MubArchive, EntriesReachingPastTheFileDoNotLoad)
                       .AddRaw("large", 0, 100000000)
                       .Build();
     uint32_t dataAt = static_cast<uint32_t>(bytes.size() - 3);
-    orvtest::PutU32be(bytes, 16 + 8 + 6, dataAt);   // 10 bytes from "abc" on
+    orvtest::PutU32be(bytes, 16 + 8 + 6, dataAt);  // 10 bytes from "abc" on
     orvtest::WriteFile(path, bytes);
     orvtest::MubHandle archive = orvtest::OpenArchive(path);
     ASSERT_TRUE(archive);
@@ -157,7 +157,9 @@ TEST(MubArchive, EntriesFrom100000000BytesStayOnDisk)
     orvtest::TempFolder folder;
     std::string path = folder / "large.mub";
     const uint32_t dataAt = 4096;
-    ArchiveBuilder().AddRaw("memory", dataAt, 99999999).AddRaw("disk", dataAt, 100000000)
+    ArchiveBuilder()
+        .AddRaw("memory", dataAt, 99999999)
+        .AddRaw("disk", dataAt, 100000000)
         .Write(path);
     // A sparse file: only the marker at the entries' start is written.
     std::filesystem::resize_file(path, dataAt + uint64_t(100000000));
@@ -179,7 +181,7 @@ TEST(MubArchive, EntriesFrom100000000BytesStayOnDisk)
     auto* diskData = dynamic_cast<DiskFileClass*>(disk->data.get());
     ASSERT_NE(diskData, nullptr);
     EXPECT_EQ(disk->size, 100000000u);
-    EXPECT_EQ(diskData->Size(), dataAt + 100000000u);   // the whole archive
+    EXPECT_EQ(diskData->Size(), dataAt + 100000000u);  // the whole archive
     char mark[4];
     diskData->Read(mark, 4);
     EXPECT_EQ(std::string(mark, 4), "MARK");

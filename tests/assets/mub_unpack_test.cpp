@@ -33,8 +33,7 @@ TEST(UnpackEntry, CommandFormsGiveTheirHandWorkedOutput)
          FromText("abcdabcd")},
         {"form 1 with one literal, then distance 1", "10FB000006 0900 61 FC", FromText("aaaaaa")},
         {"form 2: L 1, D 4, N 4", "10FB000009 E0 61626364 804003 78 FC", FromText("abcdxbcdx")},
-        {"form 3: L 1, D 4, N 5", "10FB00000A E0 61626364 C1000300 79 FC",
-         FromText("abcdybcdyb")},
+        {"form 3: L 1, D 4, N 5", "10FB00000A E0 61626364 C1000300 79 FC", FromText("abcdybcdyb")},
         {"form 1: D 1, N 10 after one literal", "10FB00000B 1D00 61 FC", Repeated('a', 11)},
         {"bits 15, 14 and 8: 4-byte sizes, second one skipped", "D1FB 00000003 00000099 FF 616263",
          FromText("abc")},
@@ -43,7 +42,11 @@ TEST(UnpackEntry, CommandFormsGiveTheirHandWorkedOutput)
         {"stop FC without literals", "10FB000004 E0 7A7A7A7A FC", FromText("zzzz")},
         {"stop FF with three literals", "10FB000003 FF 78797A", FromText("xyz")},
         {"form 2 longest: L 3, then N 67 at distance 1", "10FB000046 BFC000 616263 FC",
-         [] { Bytes b = FromText("abc"); b.resize(70, 'c'); return b; }()},
+         [] {
+             Bytes b = FromText("abc");
+             b.resize(70, 'c');
+             return b;
+         }()},
         {"a stop before the output is full leaves zeros", "10FB000006 E0 61626364 FC",
          Bytes{'a', 'b', 'c', 'd', 0, 0}},
     };
@@ -76,7 +79,7 @@ TEST(UnpackEntry, Form3ReachesBeyond65536Bytes)
 {
     // 70,000 literals (625 runs of 112), then D0 11 6F 00: D = 65536 + 0x116F + 1 = 70,000,
     // N = 5, which copies the first five bytes again.
-    Bytes packed = FromHex("10FB 011175");   // 70,005
+    Bytes packed = FromHex("10FB 011175");  // 70,005
     Bytes expected;
     for (int run = 0; run < 625; ++run) {
         packed.push_back(0xFB);
@@ -141,8 +144,8 @@ TEST(UnpackEntry, RoundTripsThroughTheTestEncoder)
         return bytes;
     };
     auto textLike = [&](size_t size) {
-        static const char* words[] = {"orvane ", "theater ", "mission ", "texture ", "\r\n",
-                                      "container ", "0x21E727DA ", "side "};
+        static const char* words[] = {"orvane ", "theater ",   "mission ",    "texture ",
+                                      "\r\n",    "container ", "0x21E727DA ", "side "};
         Bytes bytes;
         while (bytes.size() < size)
             for (const char* c = words[random() % 8]; *c; ++c)
@@ -169,7 +172,13 @@ TEST(UnpackEntry, RoundTripsThroughTheTestEncoder)
         {"random", randomBytes(70001)},
         {"text-like", textLike(300003)},
         {"one long run", Bytes(200000, 0)},
-        {"period-3 pattern", [] { Bytes b; for (int i = 0; i < 50000; ++i) b.push_back(uint8_t(i % 3)); return b; }()},
+        {"period-3 pattern",
+         [] {
+             Bytes b;
+             for (int i = 0; i < 50000; ++i)
+                 b.push_back(uint8_t(i % 3));
+             return b;
+         }()},
         {"far repeats", farRepeats()},
     };
     orvtest::TempFolder folder;

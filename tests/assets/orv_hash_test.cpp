@@ -33,7 +33,7 @@ TEST(ComputeOrvHash, ReferenceValues)
         {"abcdef", 0xE5B67C77},
         {"abcdefg", 0x89420E6A},
         {"abcdefgh", 0x0C0324EF},
-        {"Texture", 0x21E727DA},   // the texture type id
+        {"Texture", 0x21E727DA},  // the texture type id
         {"texture", 0x97761342},
         // Bytes of 0x80 and more are sign-extended; taken unsigned this would be 0x2C84CFA9.
         {"\xE9\x74\xE9", 0xF2E57A3B},

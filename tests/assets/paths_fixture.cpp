@@ -38,8 +38,7 @@ GameKeyFixture::GameKeyFixture()
 #endif
 }
 
-GameKeyFixture::GameKeyFixture(
-    std::initializer_list<std::pair<std::string, std::string>> values)
+GameKeyFixture::GameKeyFixture(std::initializer_list<std::pair<std::string, std::string>> values)
     : GameKeyFixture()
 {
 #if defined(_WIN32)
@@ -47,8 +46,7 @@ GameKeyFixture::GameKeyFixture(
     RegCreateKeyExA(HKEY_LOCAL_MACHINE, KeyPath, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
                     nullptr, &key, nullptr);
     for (const auto& [name, value] : values)
-        RegSetValueExA(key, name.c_str(), 0, REG_SZ,
-                       reinterpret_cast<const BYTE*>(value.c_str()),
+        RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>(value.size() + 1));
     RegCloseKey(key);
 #else

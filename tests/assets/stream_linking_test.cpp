@@ -45,11 +45,15 @@ TEST(StreamParseRelocations, RecordsWordsThatFitAndKeepsTheStoredBytes)
 {
     StreamBuilder builder;
     // 16 bytes; offsets 0 and 12 hold offsets into the data, 14 leaves no room for a word.
-    builder.Add({.typeId = Art, .instanceId = 1, .data = Words({8, 0x11, 0x22, 4}),
+    builder.Add({.typeId = Art,
+                 .instanceId = 1,
+                 .data = Words({8, 0x11, 0x22, 4}),
                  .relocations = orvtest::RelocationBlock({0, 12, 14})});
     // A block without its terminator stops at its size; the next asset's block is not read.
     builder.Add({.typeId = Art, .instanceId = 2, .data = Words({0, 4}), .relocations = {4}});
-    builder.Add({.typeId = Art, .instanceId = 3, .data = Words({0}),
+    builder.Add({.typeId = Art,
+                 .instanceId = 3,
+                 .data = Words({0}),
                  .relocations = orvtest::RelocationBlock({0})});
     OpenedStream stream(builder);
     ASSERT_TRUE(stream.manifest);
@@ -61,11 +65,11 @@ TEST(StreamParseRelocations, RecordsWordsThatFitAndKeepsTheStoredBytes)
     EXPECT_EQ(orvtest::LoadedBytes(a), stored);
     EXPECT_EQ(StreamResolveWord(a, 0, 4), a->data + 8);
     EXPECT_EQ(StreamResolveWord(a, 12, 12), a->data + 4);
-    EXPECT_EQ(StreamResolveWord(a, 12, 13), nullptr);   // would leave the data
-    EXPECT_EQ(StreamResolveWord(a, 4, 1), nullptr);     // not relocated
+    EXPECT_EQ(StreamResolveWord(a, 12, 13), nullptr);  // would leave the data
+    EXPECT_EQ(StreamResolveWord(a, 4, 1), nullptr);    // not relocated
     EXPECT_EQ(StreamResolveWord(a, 14, 1), nullptr);
     EXPECT_EQ(a->loadedData->words.size(), 2u);
-    StreamParseRelocations(a);   // once per buffer
+    StreamParseRelocations(a);  // once per buffer
     EXPECT_EQ(a->loadedData->words.size(), 2u);
     EXPECT_EQ(orvtest::LoadedBytes(a), stored);
 
@@ -102,8 +106,8 @@ TEST(StreamParseImports, LinksGraphsOfReferences)
     EXPECT_EQ(StreamResolveWord(a, 4, 1), c->data);
     EXPECT_EQ(StreamResolveWord(b, 0, 1), d->data);
     EXPECT_EQ(StreamResolveWord(c, 0, 1), d->data);
-    EXPECT_EQ(StreamResolveWord(d, 0, 1), a->data);   // the cycle back to A
-    EXPECT_EQ(StreamResolveWord(a, 0, 9), nullptr);   // B holds 8 bytes
+    EXPECT_EQ(StreamResolveWord(d, 0, 1), a->data);  // the cycle back to A
+    EXPECT_EQ(StreamResolveWord(a, 0, 9), nullptr);  // B holds 8 bytes
     EXPECT_EQ(orvtest::LoadedBytes(d), Bytes(8, 0xAA));
     // One buffer per asset: D was loaded once.
     EXPECT_EQ(stream.manifest->loadedData.size(), 4u);
@@ -114,7 +118,7 @@ TEST(StreamParseImports, SkipsUnlinkedArtAndAssetsWithoutData)
     StreamBuilder builder;
     builder.Add(Referring(1, {{UnlinkedArtAssetType, 5}, {Art, 6}, {Art, 7}}));
     builder.Add({.typeId = UnlinkedArtAssetType, .instanceId = 5, .data = Words({1})});
-    builder.Add({.typeId = Art, .instanceId = 6});   // no data
+    builder.Add({.typeId = Art, .instanceId = 6});  // no data
     builder.Add({.typeId = Art, .instanceId = 7, .data = Words({2})});
     OpenedStream stream(builder);
     ASSERT_TRUE(stream.manifest);
@@ -147,8 +151,11 @@ TEST(StreamParseImports, ImportWordsOutsideTheirBlockOrTheDataAreSkipped)
 {
     StreamBuilder builder;
     // Three references but only two import words; the second names a word past the data.
-    AssetSpec a{.typeId = Art, .instanceId = 1, .data = Words({0, 0}),
-                .refs = {{Art, 2}, {Art, 2}, {Art, 2}}, .imports = {0, 6}};
+    AssetSpec a{.typeId = Art,
+                .instanceId = 1,
+                .data = Words({0, 0}),
+                .refs = {{Art, 2}, {Art, 2}, {Art, 2}},
+                .imports = {0, 6}};
     builder.Add(a);
     builder.Add({.typeId = Art, .instanceId = 2, .data = Words({1})});
     OpenedStream stream(builder);

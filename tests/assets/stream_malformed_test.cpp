@@ -23,11 +23,20 @@ StreamFiles SampleStream(bool prefixed)
     StreamBuilder builder;
     builder.Prefixed(prefixed).Version(prefixed ? 5 : 6);
     builder.AddReferencedManifest(1, "base").AddReferencedManifest(2, "flagged");
-    builder.Add({.typeId = Art, .instanceId = 1, .name = "Art:one", .source = "one.src",
-                 .data = orvtest::Words({8, 0, 0}), .refs = {{Art, 2}, {Art, 3}},
-                 .imports = {4, 8}, .relocations = orvtest::RelocationBlock({0})});
-    builder.Add({.typeId = Art, .instanceId = 2, .name = "Art:two", .data = orvtest::Words({0}),
-                 .refs = {{Art, 1}}, .imports = {0}});
+    builder.Add({.typeId = Art,
+                 .instanceId = 1,
+                 .name = "Art:one",
+                 .source = "one.src",
+                 .data = orvtest::Words({8, 0, 0}),
+                 .refs = {{Art, 2}, {Art, 3}},
+                 .imports = {4, 8},
+                 .relocations = orvtest::RelocationBlock({0})});
+    builder.Add({.typeId = Art,
+                 .instanceId = 2,
+                 .name = "Art:two",
+                 .data = orvtest::Words({0}),
+                 .refs = {{Art, 1}},
+                 .imports = {0}});
     builder.Add({.typeId = Art, .instanceId = 3, .name = "Art:three", .source = "one.src"});
     return builder.Build();
 }
@@ -60,8 +69,8 @@ TEST(StreamMalformed, EachFileCutAtEveryLength)
         const StreamFiles whole = SampleStream(prefixed);
         orvtest::TempFolder folder;
         std::string base = folder / "s";
-        Bytes StreamFiles::*parts[] = {&StreamFiles::manifest, &StreamFiles::bin,
-                                       &StreamFiles::imp, &StreamFiles::relo};
+        Bytes StreamFiles::*parts[] = {&StreamFiles::manifest, &StreamFiles::bin, &StreamFiles::imp,
+                                       &StreamFiles::relo};
         for (Bytes StreamFiles::*part : parts) {
             const Bytes& full = whole.*part;
             for (size_t length = 0; length < full.size(); ++length) {
@@ -115,7 +124,7 @@ TEST(StreamMalformed, AnnouncedSizesAndOffsetsBeyondTheBytesAreRefused)
 {
     struct Corruption {
         const char* what;
-        size_t offset;   // in the manifest (unprefixed, version 6)
+        size_t offset;  // in the manifest (unprefixed, version 6)
         uint32_t value;
     };
     const size_t entry0 = 48, entry1 = 96;

@@ -25,19 +25,19 @@ ManifestStream& Newest(const Manifest& manifest)
 TEST(StreamOpen, ReadsAManifestLaidOutByHand)
 {
     // Version 6, one asset with one reference, every pool present.
-    Bytes manifest = FromHex(
-        "0A0B 0600 44332211 9396970A"             // bytes 0-1, version 6, stamp, schema
-        "01000000 05000000 05000000 04000000"     // 1 asset; sizes the reader does not read
-        "04000000 08000000 06000000 07000000"     // reference pool 8, referenced manifests 6,
-        "02000000"                                // name pool 7, source pool 2
-        // the entry: type, instance, type hash, instance hash, ref offset 0, 1 ref,
-        // name offset 4, source offset 0, 5 data bytes, relocation 4, imports 4, extra 0x77
-        "DA27E721 AB000000 01000000 02000000 00000000 01000000"
-        "04000000 00000000 05000000 04000000 04000000 77000000"
-        "041C18E3 CD000000"                       // reference: unlinked art, instance 0xCD
-        "01 6C6962 00 00"                         // kind 1 "lib", then a last record: kind 0
-        "782E79 00 7A7A 00"                       // names "x.y" and "zz"
-        "73 00");                                 // source "s"
+    Bytes manifest =
+        FromHex("0A0B 0600 44332211 9396970A"          // bytes 0-1, version 6, stamp, schema
+                "01000000 05000000 05000000 04000000"  // 1 asset; sizes the reader does not read
+                "04000000 08000000 06000000 07000000"  // reference pool 8, referenced manifests 6,
+                "02000000"                             // name pool 7, source pool 2
+                // the entry: type, instance, type hash, instance hash, ref offset 0, 1 ref,
+                // name offset 4, source offset 0, 5 data bytes, relocation 4, imports 4, extra 0x77
+                "DA27E721 AB000000 01000000 02000000 00000000 01000000"
+                "04000000 00000000 05000000 04000000 04000000 77000000"
+                "041C18E3 CD000000"  // reference: unlinked art, instance 0xCD
+                "01 6C6962 00 00"    // kind 1 "lib", then a last record: kind 0
+                "782E79 00 7A7A 00"  // names "x.y" and "zz"
+                "73 00");            // source "s"
     orvtest::TempFolder folder;
     std::string base = folder / "hand";
     orvtest::WriteFile(base + ".manifest", manifest);
@@ -125,11 +125,19 @@ TEST(StreamOpen, LayoutOfVersionsPrefixesAndEmptyBlocks)
         SCOPED_TRACE(c.what);
         StreamBuilder builder;
         builder.Version(c.version).Prefixed(c.prefixed);
-        builder.Add({.typeId = 1, .instanceId = 1, .name = "one", .data = FromText("AAAA"),
-                     .relocations = orvtest::RelocationBlock({0}), .extra = 0x99});
+        builder.Add({.typeId = 1,
+                     .instanceId = 1,
+                     .name = "one",
+                     .data = FromText("AAAA"),
+                     .relocations = orvtest::RelocationBlock({0}),
+                     .extra = 0x99});
         builder.Add({.typeId = 1, .instanceId = 2, .name = "empty", .extra = 0x99});
-        builder.Add({.typeId = 1, .instanceId = 3, .name = "three", .data = FromText("BBBBBB"),
-                     .relocations = orvtest::RelocationBlock({}), .extra = 0x99});
+        builder.Add({.typeId = 1,
+                     .instanceId = 3,
+                     .name = "three",
+                     .data = FromText("BBBBBB"),
+                     .relocations = orvtest::RelocationBlock({}),
+                     .extra = 0x99});
         orvtest::TempFolder folder;
         builder.Write(folder.path() / "s");
         orvtest::ManifestHandle stream = orvtest::OpenStream(folder / "s");
@@ -138,10 +146,10 @@ TEST(StreamOpen, LayoutOfVersionsPrefixesAndEmptyBlocks)
         ASSERT_EQ(assets.size(), 3u);
         EXPECT_EQ(assets[0].extra, c.expectedExtra);
         EXPECT_EQ(assets[0].binPosition, c.firstData);
-        EXPECT_EQ(assets[1].binPosition, c.firstData + 4);   // no bytes for the empty asset
+        EXPECT_EQ(assets[1].binPosition, c.firstData + 4);  // no bytes for the empty asset
         EXPECT_EQ(assets[2].binPosition, c.firstData + 4);
         EXPECT_EQ(assets[1].relo, nullptr);
-        EXPECT_EQ(assets[2].relocSize, 4u);                  // the terminator alone
+        EXPECT_EQ(assets[2].relocSize, 4u);  // the terminator alone
         EXPECT_EQ(Bytes(assets[2].relo, assets[2].relo + 4), FromHex("FFFFFFFF"));
         EXPECT_STREQ(assets[2].name, "three");
         ASSERT_TRUE(StreamLoad(&Newest(*stream).assets[2]));
@@ -172,7 +180,7 @@ TEST(StreamOpen, EmptyPoolsAndOffsetsPastThemGiveEmptyNames)
     named.Add({.typeId = 5, .instanceId = 6, .name = "ab", .source = "cd"});
     files = named.Build();
     orvtest::PutU32le(files.manifest, 48 + 24, 1000);
-    files.manifest.back() = 'e';   // the source pool's zero byte
+    files.manifest.back() = 'e';  // the source pool's zero byte
     StreamBuilder::Write(files, folder.path() / "odd");
     orvtest::ManifestHandle stream = orvtest::OpenStream(folder / "odd");
     ASSERT_TRUE(stream);
@@ -185,7 +193,7 @@ TEST(StreamOpen, ReferenceOffsetIsRoundedDownToARecord)
     StreamBuilder builder;
     builder.Add({.typeId = 1, .instanceId = 1, .refs = {{7, 70}, {8, 80}}});
     orvtest::StreamFiles files = builder.Build();
-    orvtest::PutU32le(files.manifest, 48 + 16, 12);   // refOffset 12: the record at 8
+    orvtest::PutU32le(files.manifest, 48 + 16, 12);  // refOffset 12: the record at 8
     orvtest::PutU32le(files.manifest, 48 + 20, 1);
     orvtest::TempFolder folder;
     StreamBuilder::Write(files, folder.path() / "r");
@@ -198,8 +206,8 @@ TEST(StreamOpen, ReferenceOffsetIsRoundedDownToARecord)
 TEST(StreamOpen, ReferencedManifestKinds)
 {
     StreamBuilder builder;
-    builder.AddReferencedManifest(0, "zero").AddReferencedManifest(1, "one")
-        .AddReferencedManifest(2, "two");
+    builder.AddReferencedManifest(0, "zero").AddReferencedManifest(1, "one").AddReferencedManifest(
+        2, "two");
     orvtest::TempFolder folder;
     builder.Write(folder.path() / "k");
     orvtest::ManifestHandle stream = orvtest::OpenStream(folder / "k");
@@ -245,7 +253,11 @@ TEST(StreamOpen, StackedStreamsTakeDataFromTheStreamBelow)
     for (size_t i = 0; i < hundred.size(); ++i)
         hundred[i] = static_cast<uint8_t>(i);
     StreamBuilder a;
-    a.Add({.typeId = 1, .instanceId = 10, .typeHash = 3, .name = "A:x", .data = hundred,
+    a.Add({.typeId = 1,
+           .instanceId = 10,
+           .typeHash = 3,
+           .name = "A:x",
+           .data = hundred,
            .cdata = FromText("side of A")});
     a.Add({.typeId = 1, .instanceId = 11, .name = "A:y", .data = FromText("only in A")});
     a.Write(folder.path() / "a");
@@ -270,17 +282,17 @@ TEST(StreamOpen, StackedStreamsTakeDataFromTheStreamBelow)
     EXPECT_STREQ(x->streamBase, (folder / "a").c_str());
     EXPECT_STREQ(x->name, "A:x");
     EXPECT_EQ(x->instanceSize, 100u);
-    EXPECT_EQ(StreamFindAsset(stream.get(), 1, 11), nullptr);   // older streams are not searched
+    EXPECT_EQ(StreamFindAsset(stream.get(), 1, 11), nullptr);  // older streams are not searched
     EXPECT_NE(StreamFindAsset(stream.get(), 1, 12), nullptr);
 
     ASSERT_TRUE(StreamLoad(x));
     EXPECT_EQ(orvtest::LoadedBytes(x), hundred);
-    EXPECT_FALSE(streamA.assets[0].loaded);   // the copy loads its own buffer
+    EXPECT_FALSE(streamA.assets[0].loaded);  // the copy loads its own buffer
     uint32_t size = 0;
     std::unique_ptr<uint8_t[]> side(StreamGetCdata(x, stream.get(), &size));
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(Bytes(side.get(), side.get() + size), FromText("side of A"));
-    EXPECT_EQ(StreamGetCdataSize(x, stream.get()), 0u);   // archives only
+    EXPECT_EQ(StreamGetCdataSize(x, stream.get()), 0u);  // archives only
 
     // A third stream reaches A's data through B's copy, which is loaded: it shares the buffer.
     ASSERT_EQ(StreamOpen((folder / "c").c_str(), nullptr, stream.get()), stream.get());
@@ -322,7 +334,10 @@ TEST(StreamSideFiles, NameIsBuiltFromBasePathAndTheFourWords)
     // The side file of type 0x21E727DA, type hash 1, instance 0xABC, instance hash 0.
     orvtest::TempFolder folder;
     StreamBuilder builder;
-    builder.Add({.typeId = 0x21E727DA, .instanceId = 0xABC, .typeHash = 1, .instanceHash = 0,
+    builder.Add({.typeId = 0x21E727DA,
+                 .instanceId = 0xABC,
+                 .typeHash = 1,
+                 .instanceHash = 0,
                  .data = FromText("d")});
     builder.Write(folder.path() / "s");
     std::filesystem::create_directories(folder.path() / "s" / "cdata");
@@ -346,7 +361,10 @@ TEST(StreamArchive, OpensFromAnArchiveAndFindsSideFilesThere)
 {
     orvtest::TempFolder folder;
     StreamBuilder builder;
-    builder.Add({.typeId = 2, .instanceId = 1, .name = "in archive", .data = FromText("payload"),
+    builder.Add({.typeId = 2,
+                 .instanceId = 1,
+                 .name = "in archive",
+                 .data = FromText("payload"),
                  .cdata = FromText("archived side file")});
     builder.Add({.typeId = 2, .instanceId = 2, .name = "side on disk", .data = FromText("p2")});
     orvtest::StreamFiles files = builder.Build();
@@ -377,7 +395,7 @@ TEST(StreamArchive, OpensFromAnArchiveAndFindsSideFilesThere)
     std::unique_ptr<uint8_t[]> side(StreamGetCdata(first, stream.get(), &size));
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(Bytes(side.get(), side.get() + size), FromText("archived side file"));
-    EXPECT_EQ(StreamGetCdataSize(first, stream.get()), 18u);   // unpacked size
+    EXPECT_EQ(StreamGetCdataSize(first, stream.get()), 18u);  // unpacked size
     side.reset(StreamGetCdata(second, stream.get(), &size));
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(Bytes(side.get(), side.get() + size), FromText("disk side"));
@@ -399,8 +417,11 @@ TEST(StreamArchive, LargeEntriesKeptOnDiskAreReadByTheirOwnSize)
     const uint32_t large = 100000000;
     std::string side = "s\\cdata\\" + orvtest::SideFileLeaf(3, 0, 1, 0);
     orvtest::ArchiveBuilder archive;
-    archive.Add("s.manifest", files.manifest).Add("s.imp", files.imp).Add("s.relo", files.relo)
-        .AddRaw("s.bin", 0, large).AddRaw(side, 0, large);
+    archive.Add("s.manifest", files.manifest)
+        .Add("s.imp", files.imp)
+        .Add("s.relo", files.relo)
+        .AddRaw("s.bin", 0, large)
+        .AddRaw(side, 0, large);
     Bytes bytes = archive.Build();
     uint32_t binAt = static_cast<uint32_t>(bytes.size());
     uint32_t sideAt = binAt + large;

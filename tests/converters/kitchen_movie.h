@@ -11,10 +11,10 @@
 namespace converters_test {
 
 struct MovieFiles {
-  std::vector<uint8_t> qel;
-  std::vector<uint8_t> constants;
-  std::string dat;
-  std::string geometry;  // the text of the one geometry file, number 5
+    std::vector<uint8_t> qel;
+    std::vector<uint8_t> constants;
+    std::string dat;
+    std::string geometry;  // the text of the one geometry file, number 5
 };
 
 MovieFiles KitchenMovie();
@@ -30,9 +30,9 @@ void WriteMovieFiles(const MovieFiles& files, const std::filesystem::path& folde
 
 // The constant file: a header, movieOffset, and items of {type, value or text}.
 struct ConstEntry {
-  uint32_t type;
-  uint32_t value;
-  std::string text;
+    uint32_t type;
+    uint32_t value;
+    std::string text;
 };
 std::vector<uint8_t> ConstFile(uint32_t movieOffset, const std::vector<ConstEntry>& items);
 

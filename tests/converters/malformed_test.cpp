@@ -18,125 +18,137 @@ namespace {
 enum class Outcome { Done, Refused };
 
 class Malformed : public ::testing::Test {
- protected:
-  void SetUp() override {
-    files_ = KitchenMovie();
-    WriteMovieFiles(files_, folder_.path(), "kitchen");
-    images_ = qelprint::ReadImageMap(files_.dat);
-  }
-
-  // Both readers over the two files. They may differ: the dump also reads the constants and
-  // the geometry files, and passes over a sprite's background colours and init actions.
-  struct Outcomes {
-    Outcome print, xml;
-  };
-  Outcomes Read(const std::vector<uint8_t>& qel, const std::vector<uint8_t>& constants) {
-    return {Run(qel, constants, true), Run(qel, constants, false)};
-  }
-
-  Outcome Run(const std::vector<uint8_t>& qel, const std::vector<uint8_t>& constants, bool print) {
-    const qelreader::QelView qelView(qel.data(), qel.size(), "m.qel");
-    const qelreader::QelView constView(constants.data(), constants.size(), "m.const");
-    qelreader::TextOut out;
-    try {
-      const qelreader::QelConstData table = qelreader::LoadConstTable(constView);
-      if (print) {
-        const qelprint::DumpInput input{qelView, constView, table, images_,
-                                        folder_ / "kitchen"};
-        qelprint::MovieDump dump(input, out);
-        qelreader::WalkMovie(qelView, table.movieOffset, dump);
-      } else {
-        qelexport::XmlDescription description(qelView, out);
-        qelreader::WalkMovie(qelView, table.movieOffset, description);
-      }
-    } catch (const qelreader::QelFormatError&) {
-      return Outcome::Refused;
-    } catch (const qelprint::MissingFile&) {
-      return Outcome::Refused;  // a corrupted geometry number names a file that is not there
+protected:
+    void SetUp() override
+    {
+        files_ = KitchenMovie();
+        WriteMovieFiles(files_, folder_.path(), "kitchen");
+        images_ = qelprint::ReadImageMap(files_.dat);
     }
-    return Outcome::Done;
-  }
 
-  TempFolder folder_;
-  MovieFiles files_;
-  qelprint::ImageMap images_;
+    // Both readers over the two files. They may differ: the dump also reads the constants and
+    // the geometry files, and passes over a sprite's background colours and init actions.
+    struct Outcomes {
+        Outcome print, xml;
+    };
+    Outcomes Read(const std::vector<uint8_t>& qel, const std::vector<uint8_t>& constants)
+    {
+        return {Run(qel, constants, true), Run(qel, constants, false)};
+    }
+
+    Outcome Run(const std::vector<uint8_t>& qel, const std::vector<uint8_t>& constants, bool print)
+    {
+        const qelreader::QelView qelView(qel.data(), qel.size(), "m.qel");
+        const qelreader::QelView constView(constants.data(), constants.size(), "m.const");
+        qelreader::TextOut out;
+        try {
+            const qelreader::QelConstData table = qelreader::LoadConstTable(constView);
+            if (print) {
+                const qelprint::DumpInput input{qelView, constView, table, images_,
+                                                folder_ / "kitchen"};
+                qelprint::MovieDump dump(input, out);
+                qelreader::WalkMovie(qelView, table.movieOffset, dump);
+            } else {
+                qelexport::XmlDescription description(qelView, out);
+                qelreader::WalkMovie(qelView, table.movieOffset, description);
+            }
+        } catch (const qelreader::QelFormatError&) {
+            return Outcome::Refused;
+        } catch (const qelprint::MissingFile&) {
+            return Outcome::Refused;  // a corrupted geometry number names a file that is not there
+        }
+        return Outcome::Done;
+    }
+
+    TempFolder folder_;
+    MovieFiles files_;
+    qelprint::ImageMap images_;
 };
 
-TEST_F(Malformed, IntactMovieIsRead) {
-  const Outcomes outcomes = Read(files_.qel, files_.constants);
-  EXPECT_EQ(outcomes.print, Outcome::Done);
-  EXPECT_EQ(outcomes.xml, Outcome::Done);
+TEST_F(Malformed, IntactMovieIsRead)
+{
+    const Outcomes outcomes = Read(files_.qel, files_.constants);
+    EXPECT_EQ(outcomes.print, Outcome::Done);
+    EXPECT_EQ(outcomes.xml, Outcome::Done);
 }
 
-TEST_F(Malformed, EveryTruncationOfEitherFile) {
-  // Each fixture ends with a record or block that the readers read to its last byte, but for the
-  // padding after the final end action (two bytes in the kitchen movie, three in the other).
-  const struct {
-    MovieFiles files;
-    std::size_t padding;
-  } fixtures[] = {{files_, 2}, {SmallestMovie(), 0}, {OneFrameMovie(), 3}};
-  for (const auto& [files, padding] : fixtures) {
-    for (std::size_t size = 0; size < files.qel.size(); ++size) {
-      const std::vector<uint8_t> cut(files.qel.begin(), files.qel.begin() + std::ptrdiff_t(size));
-      const Outcomes outcomes = Read(cut, files.constants);
-      const Outcome expected = size + padding < files.qel.size() ? Outcome::Refused : Outcome::Done;
-      EXPECT_EQ(outcomes.print, expected) << size;
-      EXPECT_EQ(outcomes.xml, expected) << size;
+TEST_F(Malformed, EveryTruncationOfEitherFile)
+{
+    // Each fixture ends with a record or block that the readers read to its last byte, but for the
+    // padding after the final end action (two bytes in the kitchen movie, three in the other).
+    const struct {
+        MovieFiles files;
+        std::size_t padding;
+    } fixtures[] = {{files_, 2}, {SmallestMovie(), 0}, {OneFrameMovie(), 3}};
+    for (const auto& [files, padding] : fixtures) {
+        for (std::size_t size = 0; size < files.qel.size(); ++size) {
+            const std::vector<uint8_t> cut(files.qel.begin(),
+                                           files.qel.begin() + std::ptrdiff_t(size));
+            const Outcomes outcomes = Read(cut, files.constants);
+            const Outcome expected =
+                size + padding < files.qel.size() ? Outcome::Refused : Outcome::Done;
+            EXPECT_EQ(outcomes.print, expected) << size;
+            EXPECT_EQ(outcomes.xml, expected) << size;
+        }
+        for (std::size_t size = 0; size < files.constants.size(); ++size) {
+            const std::vector<uint8_t> cut(files.constants.begin(),
+                                           files.constants.begin() + std::ptrdiff_t(size));
+            const Outcomes outcomes = Read(files.qel, cut);
+            if (size < 32) {
+                EXPECT_EQ(outcomes.print, Outcome::Refused) << size;
+                EXPECT_EQ(outcomes.xml, Outcome::Refused) << size;
+            }
+        }
     }
-    for (std::size_t size = 0; size < files.constants.size(); ++size) {
-      const std::vector<uint8_t> cut(files.constants.begin(),
-                                     files.constants.begin() + std::ptrdiff_t(size));
-      const Outcomes outcomes = Read(files.qel, cut);
-      if (size < 32) {
-        EXPECT_EQ(outcomes.print, Outcome::Refused) << size;
-        EXPECT_EQ(outcomes.xml, Outcome::Refused) << size;
-      }
-    }
-  }
 }
 
-TEST_F(Malformed, CorruptedWordsAtEveryPosition) {
-  for (const MovieFiles& files : {files_, OneFrameMovie()}) {
-    const uint32_t size = uint32_t(files.qel.size());
-    const uint32_t values[] = {0,          1,    0xFFFFFFFF, 0x7FFFFFFF, 0x40000000,
-                               0x20000000, size, size - 1,   size - 4};
-    for (std::size_t at = 0; at + 4 <= files.qel.size(); at += 4) {
-      for (uint32_t value : values) {
-        std::vector<uint8_t> damaged = files.qel;
-        for (int i = 0; i < 4; ++i) damaged[at + i] = uint8_t(value >> (8 * i));
-        Read(damaged, files.constants);
-      }
+TEST_F(Malformed, CorruptedWordsAtEveryPosition)
+{
+    for (const MovieFiles& files : {files_, OneFrameMovie()}) {
+        const uint32_t size = uint32_t(files.qel.size());
+        const uint32_t values[] = {0,          1,    0xFFFFFFFF, 0x7FFFFFFF, 0x40000000,
+                                   0x20000000, size, size - 1,   size - 4};
+        for (std::size_t at = 0; at + 4 <= files.qel.size(); at += 4) {
+            for (uint32_t value : values) {
+                std::vector<uint8_t> damaged = files.qel;
+                for (int i = 0; i < 4; ++i)
+                    damaged[at + i] = uint8_t(value >> (8 * i));
+                Read(damaged, files.constants);
+            }
+        }
+        for (std::size_t at = 20; at + 4 <= files.constants.size(); at += 4) {
+            for (uint32_t value : values) {
+                std::vector<uint8_t> damaged = files.constants;
+                for (int i = 0; i < 4; ++i)
+                    damaged[at + i] = uint8_t(value >> (8 * i));
+                Read(files.qel, damaged);
+            }
+        }
     }
-    for (std::size_t at = 20; at + 4 <= files.constants.size(); at += 4) {
-      for (uint32_t value : values) {
-        std::vector<uint8_t> damaged = files.constants;
-        for (int i = 0; i < 4; ++i) damaged[at + i] = uint8_t(value >> (8 * i));
-        Read(files.qel, damaged);
-      }
-    }
-  }
 }
 
-TEST_F(Malformed, SeededByteFlips) {
-  std::mt19937 random(20261221);
-  for (int round = 0; round < 3000; ++round) {
-    std::vector<uint8_t> damaged = files_.qel;
-    for (int flips = 1 + int(random() % 4); flips > 0; --flips) {
-      damaged[random() % damaged.size()] ^= uint8_t(1u << (random() % 8));
+TEST_F(Malformed, SeededByteFlips)
+{
+    std::mt19937 random(20261221);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> damaged = files_.qel;
+        for (int flips = 1 + int(random() % 4); flips > 0; --flips) {
+            damaged[random() % damaged.size()] ^= uint8_t(1u << (random() % 8));
+        }
+        Read(damaged, files_.constants);
     }
-    Read(damaged, files_.constants);
-  }
 }
 
-TEST_F(Malformed, ToolsEndWithOneOnDamage) {
-  MovieFiles damaged = files_;
-  damaged.qel.resize(damaged.qel.size() / 2);
-  WriteMovieFiles(damaged, folder_.path(), "half");
-  const RunResult print = RunTool("qelprint", folder_ / "half");
-  EXPECT_EQ(print.exitCode, 1);
-  EXPECT_EQ(print.out.rfind("Movie Clip:\r\n", 0), 0u);  // the lines before the fault stay
-  EXPECT_EQ(RunTool("qelexport", folder_ / "half").exitCode, 1);
-  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "half.xml"));
+TEST_F(Malformed, ToolsEndWithOneOnDamage)
+{
+    MovieFiles damaged = files_;
+    damaged.qel.resize(damaged.qel.size() / 2);
+    WriteMovieFiles(damaged, folder_.path(), "half");
+    const RunResult print = RunTool("qelprint", folder_ / "half");
+    EXPECT_EQ(print.exitCode, 1);
+    EXPECT_EQ(print.out.rfind("Movie Clip:\r\n", 0), 0u);  // the lines before the fault stay
+    EXPECT_EQ(RunTool("qelexport", folder_ / "half").exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "half.xml"));
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ using qelreader::QelFormatError;
 using qelreader::QelView;
 
 struct StepCase {
-  const char* what;
-  std::vector<uint8_t> bytes;  // one action, then the end action
-  uint32_t start;              // file offset of the first opcode
-  ActionForm form;
-  uint32_t next;               // file offset of the end action
+    const char* what;
+    std::vector<uint8_t> bytes;  // one action, then the end action
+    uint32_t start;              // file offset of the first opcode
+    ActionForm form;
+    uint32_t next;  // file offset of the end action
 };
 
 // Each form after opcodes at every remainder modulo 4: aligned forms pad to the next multiple
@@ -37,136 +37,157 @@ const StepCase kSteps[] = {
     {"float", {0xB4, 0, 0, 0x80, 0x3F, 0x00}, 0, ActionForm::Float, 5},
     {"long at 1", {0xEE, 0xB7, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 1, ActionForm::Long, 6},
     {"five words",
-     {0x8F, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 0x00}, 0,
-     ActionForm::FiveWords, 24},
-    {"pool, empty table", {0x88, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00}, 0,
-     ActionForm::ConstantPool, 12},
+     {0x8F, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 0x00},
+     0,
+     ActionForm::FiveWords,
+     24},
+    {"pool, empty table",
+     {0x88, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00},
+     0,
+     ActionForm::ConstantPool,
+     12},
 };
 
-TEST(ActionCursor, StepsOverEachFormByItsOperands) {
-  for (const StepCase& c : kSteps) {
-    SCOPED_TRACE(c.what);
-    const QelView view(c.bytes.data(), c.bytes.size(), "block");
-    ActionCursor cursor(view, c.start);
-    const Action first = cursor.Next();
-    EXPECT_EQ(first.position, c.start);
-    EXPECT_EQ(first.form, c.form);
-    const Action end = cursor.Next();
-    EXPECT_EQ(end.position, c.next);
-    EXPECT_EQ(end.opcode, 0);
-  }
+TEST(ActionCursor, StepsOverEachFormByItsOperands)
+{
+    for (const StepCase& c : kSteps) {
+        SCOPED_TRACE(c.what);
+        const QelView view(c.bytes.data(), c.bytes.size(), "block");
+        ActionCursor cursor(view, c.start);
+        const Action first = cursor.Next();
+        EXPECT_EQ(first.position, c.start);
+        EXPECT_EQ(first.form, c.form);
+        const Action end = cursor.Next();
+        EXPECT_EQ(end.position, c.next);
+        EXPECT_EQ(end.opcode, 0);
+    }
 }
 
-TEST(ActionCursor, DecodesOperandValues) {
-  QelAssembler a;
-  a.U8(0xB7).U32(0xFFFFFFFE);                         // 0: long, unaligned
-  a.U8(0xB4).F32(-0.5f);                              // 5: float
-  a.U8(0xB6).U16(0xBEEF);                             // 10: short
-  a.U8(0x83).Zeros(2).Ref("address").Ref("target");  // 13: pad 2, slots at 16 and 20
-  a.U8(0x00).Zeros(3);                                // 24
-  a.Label("address").Text("http://a");
-  a.Label("target").Text("");
-  const std::vector<uint8_t> bytes = a.Bytes();
-  const QelView view(bytes.data(), bytes.size(), "block");
-  ActionCursor cursor(view, 0);
-  EXPECT_EQ(cursor.Next().number, -2);
-  EXPECT_EQ(cursor.Next().floatValue, -0.5f);
-  EXPECT_EQ(cursor.Next().shortValue, 0xBEEF);
-  const Action url = cursor.Next();
-  EXPECT_EQ(url.text, "http://a");
-  EXPECT_EQ(url.target, "");
-  EXPECT_EQ(cursor.Next().position, 24u);
-}
-
-TEST(ActionCursor, FunctionParametersOfBothForms) {
-  QelAssembler a;
-  a.U8(0x9B).Zeros(3).Ref("f").U32(2).Ref("names").U32(9).U32(0x98765432).U32(0x12345678);
-  a.U8(0x8E).Zeros(3).Ref("g").U32(1).U32(0x29).Ref("regs").U32(3).U32(0x98765432).U32(0x12345678);
-  a.U8(0x00).Zeros(3);
-  a.Label("f").Text("f").Label("names").Ref("a").Ref("b");
-  a.Label("a").Text("a").Label("b").Text("bb");
-  a.Label("g").Text("g").Label("regs").U32(4).Ref("r").Label("r").Text("this");
-  const std::vector<uint8_t> bytes = a.Bytes();
-  const QelView view(bytes.data(), bytes.size(), "block");
-  ActionCursor cursor(view, 0);
-  const Action f = cursor.Next();
-  EXPECT_EQ(f.position, 0u);
-  EXPECT_EQ(f.text, "f");
-  EXPECT_EQ(f.size, 9u);
-  ASSERT_EQ(f.count, 2u);
-  EXPECT_EQ(qelreader::Parameter(view, f, 1).name, "bb");
-  const Action g = cursor.Next();
-  EXPECT_EQ(g.position, 28u);
-  EXPECT_EQ(g.flags, 0x29u);
-  EXPECT_EQ(qelreader::Parameter(view, g, 0).reg, 4u);
-  EXPECT_EQ(qelreader::Parameter(view, g, 0).name, "this");
-  EXPECT_EQ(cursor.Next().position, 60u);
-}
-
-TEST(ActionCursor, RefusesOperandsAndTablesOutsideTheFile) {
-  const std::vector<std::vector<uint8_t>> cases = {
-      {0x99, 0, 0},                                  // aligned operand cut off
-      {0x8B, 0, 0, 0, 0xF0, 0, 0, 0},                // text offset past the end
-      {0x96, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x3F, 0, 0, 0, 0, 0x00},  // count x 4 wraps in 32 bits
-      {0x06, 0x07},                                  // no end action before the end
-  };
-  for (const std::vector<uint8_t>& bytes : cases) {
+TEST(ActionCursor, DecodesOperandValues)
+{
+    QelAssembler a;
+    a.U8(0xB7).U32(0xFFFFFFFE);                        // 0: long, unaligned
+    a.U8(0xB4).F32(-0.5f);                             // 5: float
+    a.U8(0xB6).U16(0xBEEF);                            // 10: short
+    a.U8(0x83).Zeros(2).Ref("address").Ref("target");  // 13: pad 2, slots at 16 and 20
+    a.U8(0x00).Zeros(3);                               // 24
+    a.Label("address").Text("http://a");
+    a.Label("target").Text("");
+    const std::vector<uint8_t> bytes = a.Bytes();
     const QelView view(bytes.data(), bytes.size(), "block");
     ActionCursor cursor(view, 0);
-    EXPECT_THROW(
-        {
-          while (cursor.Next().opcode != 0) {
-          }
-        },
-        QelFormatError);
-  }
+    EXPECT_EQ(cursor.Next().number, -2);
+    EXPECT_EQ(cursor.Next().floatValue, -0.5f);
+    EXPECT_EQ(cursor.Next().shortValue, 0xBEEF);
+    const Action url = cursor.Next();
+    EXPECT_EQ(url.text, "http://a");
+    EXPECT_EQ(url.target, "");
+    EXPECT_EQ(cursor.Next().position, 24u);
 }
 
-TEST(ActionTable, NamesAndFormsByOpcode) {
-  EXPECT_EQ(qelreader::ActionName(0x00), "ActionEnd");
-  EXPECT_EQ(qelreader::ActionName(0x33), "AcrionChr");
-  EXPECT_EQ(qelreader::ActionName(0x5D), "ZelCAllMethodPop");
-  EXPECT_EQ(qelreader::ActionName(0xB9), "ZelPushRegister");
-  EXPECT_EQ(qelreader::ActionName(0x57), "");
-  EXPECT_FALSE(qelreader::HasActionName(0xBA));
-  int named = 0;
-  for (unsigned op = 0; op <= 0xB9; ++op) named += !qelreader::ActionName(uint8_t(op)).empty();
-  EXPECT_EQ(named, 134);
-  EXPECT_EQ(qelreader::FormOf(0xB8), ActionForm::AlignedNumber);
-  EXPECT_EQ(qelreader::FormOf(0xA3), ActionForm::Short);
-  EXPECT_EQ(qelreader::FormOf(0xBA), ActionForm::None);
-  ActionForm form;
-  ASSERT_TRUE(qelreader::FormOfElement("DefineFunction2", form));
-  EXPECT_EQ(form, ActionForm::Function2);
-  EXPECT_FALSE(qelreader::FormOfElement("definefunction3", form));
+TEST(ActionCursor, FunctionParametersOfBothForms)
+{
+    QelAssembler a;
+    a.U8(0x9B).Zeros(3).Ref("f").U32(2).Ref("names").U32(9).U32(0x98765432).U32(0x12345678);
+    a.U8(0x8E)
+        .Zeros(3)
+        .Ref("g")
+        .U32(1)
+        .U32(0x29)
+        .Ref("regs")
+        .U32(3)
+        .U32(0x98765432)
+        .U32(0x12345678);
+    a.U8(0x00).Zeros(3);
+    a.Label("f").Text("f").Label("names").Ref("a").Ref("b");
+    a.Label("a").Text("a").Label("b").Text("bb");
+    a.Label("g").Text("g").Label("regs").U32(4).Ref("r").Label("r").Text("this");
+    const std::vector<uint8_t> bytes = a.Bytes();
+    const QelView view(bytes.data(), bytes.size(), "block");
+    ActionCursor cursor(view, 0);
+    const Action f = cursor.Next();
+    EXPECT_EQ(f.position, 0u);
+    EXPECT_EQ(f.text, "f");
+    EXPECT_EQ(f.size, 9u);
+    ASSERT_EQ(f.count, 2u);
+    EXPECT_EQ(qelreader::Parameter(view, f, 1).name, "bb");
+    const Action g = cursor.Next();
+    EXPECT_EQ(g.position, 28u);
+    EXPECT_EQ(g.flags, 0x29u);
+    EXPECT_EQ(qelreader::Parameter(view, g, 0).reg, 4u);
+    EXPECT_EQ(qelreader::Parameter(view, g, 0).name, "this");
+    EXPECT_EQ(cursor.Next().position, 60u);
 }
 
-TEST(ConstTable, ItemsAsStored) {
-  QelAssembler c;
-  c.Raw("Qel constant file").U8(0x1A).Zeros(2).U32(116).U32(3).U32(32);
-  c.U32(1).Ref("t0").U32(5).U32(40).U32(1).Ref("t2");
-  c.Label("t0").Text("abc").Label("t2").U8(0);  // a text without characters takes one byte
-  const std::vector<uint8_t> bytes = c.Bytes();
-  const QelView view(bytes.data(), bytes.size(), "c.const");
-  const qelreader::QelConstData table = qelreader::LoadConstTable(view);
-  EXPECT_EQ(table.movieOffset, 116u);
-  ASSERT_EQ(table.items.size(), 3u);
-  EXPECT_EQ(qelreader::ConstText(view, table.items[0]), "abc");
-  EXPECT_EQ(table.items[1].value, 40u);  // looks like an offset, stays a number
-  EXPECT_EQ(qelreader::ConstText(view, table.items[2]), "");
+TEST(ActionCursor, RefusesOperandsAndTablesOutsideTheFile)
+{
+    const std::vector<std::vector<uint8_t>> cases = {
+        {0x99, 0, 0},                                               // aligned operand cut off
+        {0x8B, 0, 0, 0, 0xF0, 0, 0, 0},                             // text offset past the end
+        {0x96, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x3F, 0, 0, 0, 0, 0x00},  // count x 4 wraps in 32 bits
+        {0x06, 0x07},                                               // no end action before the end
+    };
+    for (const std::vector<uint8_t>& bytes : cases) {
+        const QelView view(bytes.data(), bytes.size(), "block");
+        ActionCursor cursor(view, 0);
+        EXPECT_THROW(
+            {
+                while (cursor.Next().opcode != 0) {
+                }
+            },
+            QelFormatError);
+    }
 }
 
-TEST(ConstTable, RefusesShortFilesAndCounts) {
-  std::vector<uint8_t> bytes(32, 0);
-  bytes[24] = 1;  // one item, but no room for it
-  const QelView view(bytes.data(), bytes.size(), "c.const");
-  EXPECT_THROW(qelreader::LoadConstTable(view), QelFormatError);
-  const QelView shorter(bytes.data(), 27, "c.const");
-  EXPECT_THROW(qelreader::LoadConstTable(shorter), QelFormatError);
-  // An unterminated text at the end of the file.
-  std::vector<uint8_t> text = {'a', 'b'};
-  const QelView tail(text.data(), text.size(), "c.const");
-  EXPECT_THROW(tail.cstring(0), QelFormatError);
+TEST(ActionTable, NamesAndFormsByOpcode)
+{
+    EXPECT_EQ(qelreader::ActionName(0x00), "ActionEnd");
+    EXPECT_EQ(qelreader::ActionName(0x33), "AcrionChr");
+    EXPECT_EQ(qelreader::ActionName(0x5D), "ZelCAllMethodPop");
+    EXPECT_EQ(qelreader::ActionName(0xB9), "ZelPushRegister");
+    EXPECT_EQ(qelreader::ActionName(0x57), "");
+    EXPECT_FALSE(qelreader::HasActionName(0xBA));
+    int named = 0;
+    for (unsigned op = 0; op <= 0xB9; ++op)
+        named += !qelreader::ActionName(uint8_t(op)).empty();
+    EXPECT_EQ(named, 134);
+    EXPECT_EQ(qelreader::FormOf(0xB8), ActionForm::AlignedNumber);
+    EXPECT_EQ(qelreader::FormOf(0xA3), ActionForm::Short);
+    EXPECT_EQ(qelreader::FormOf(0xBA), ActionForm::None);
+    ActionForm form;
+    ASSERT_TRUE(qelreader::FormOfElement("DefineFunction2", form));
+    EXPECT_EQ(form, ActionForm::Function2);
+    EXPECT_FALSE(qelreader::FormOfElement("definefunction3", form));
+}
+
+TEST(ConstTable, ItemsAsStored)
+{
+    QelAssembler c;
+    c.Raw("Qel constant file").U8(0x1A).Zeros(2).U32(116).U32(3).U32(32);
+    c.U32(1).Ref("t0").U32(5).U32(40).U32(1).Ref("t2");
+    c.Label("t0").Text("abc").Label("t2").U8(0);  // a text without characters takes one byte
+    const std::vector<uint8_t> bytes = c.Bytes();
+    const QelView view(bytes.data(), bytes.size(), "c.const");
+    const qelreader::QelConstData table = qelreader::LoadConstTable(view);
+    EXPECT_EQ(table.movieOffset, 116u);
+    ASSERT_EQ(table.items.size(), 3u);
+    EXPECT_EQ(qelreader::ConstText(view, table.items[0]), "abc");
+    EXPECT_EQ(table.items[1].value, 40u);  // looks like an offset, stays a number
+    EXPECT_EQ(qelreader::ConstText(view, table.items[2]), "");
+}
+
+TEST(ConstTable, RefusesShortFilesAndCounts)
+{
+    std::vector<uint8_t> bytes(32, 0);
+    bytes[24] = 1;  // one item, but no room for it
+    const QelView view(bytes.data(), bytes.size(), "c.const");
+    EXPECT_THROW(qelreader::LoadConstTable(view), QelFormatError);
+    const QelView shorter(bytes.data(), 27, "c.const");
+    EXPECT_THROW(qelreader::LoadConstTable(shorter), QelFormatError);
+    // An unterminated text at the end of the file.
+    std::vector<uint8_t> text = {'a', 'b'};
+    const QelView tail(text.data(), text.size(), "c.const");
+    EXPECT_THROW(tail.cstring(0), QelFormatError);
 }
 
 }  // namespace

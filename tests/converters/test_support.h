@@ -20,8 +20,8 @@ std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 struct RunResult {
-  int exitCode;
-  std::string out;  // standard output, byte for byte
+    int exitCode;
+    std::string out;  // standard output, byte for byte
 };
 
 // Runs one of the converters (qelprint, qelexport, qelbuild) with one argument.

@@ -11,18 +11,18 @@ namespace flashmend::test {
 
 // One action: its input record and the bytes it becomes (no constant pool in force).
 struct RewriteCase {
-  std::string name;
-  Bytes input;
-  Bytes output;
+    std::string name;
+    Bytes input;
+    Bytes output;
 };
 const std::vector<RewriteCase>& RewriteCases();
 
 // One block: prefix bytes of the enclosing record, the input actions, the converted block.
 struct BlockCase {
-  std::string name;
-  Bytes prefix;
-  Bytes input;
-  Bytes output;
+    std::string name;
+    Bytes prefix;
+    Bytes input;
+    Bytes output;
 };
 const std::vector<BlockCase>& BlockCases();
 

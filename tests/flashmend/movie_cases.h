@@ -10,9 +10,9 @@
 namespace flashmend::test {
 
 struct MovieCase {
-  std::string name;
-  Bytes input;
-  Bytes output;
+    std::string name;
+    Bytes input;
+    Bytes output;
 };
 const std::vector<MovieCase>& MovieCases();
 

@@ -49,31 +49,44 @@ struct AlignedCase {
 std::vector<AlignedCase> AlignedCases()
 {
     return {
-        {"aligned number", 0x81,
+        {"aligned number",
+         0x81,
          [](ActionBytes& b) {
              AddIntAction(action_type::ActionGotoFrame, &b, -1);
              return std::optional<std::uint32_t>{};
          },
-         {0xFFFFFFFF}, {}, {}},
-        {"text", 0x8B,
+         {0xFFFFFFFF},
+         {},
+         {}},
+        {"text",
+         0x8B,
          [](ActionBytes& b) {
              AddStringAction(action_type::ActionSetTarget, &b, "frame");
              return std::optional<std::uint32_t>{};
          },
-         {0}, {{4, "frame"}}, {}},
-        {"address and target", 0x83,
+         {0},
+         {{4, "frame"}},
+         {}},
+        {"address and target",
+         0x83,
          [](ActionBytes& b) {
              AddURLAction(action_type::ActionGetURL, &b, "menu.swf", "_level0");
              return std::optional<std::uint32_t>{};
          },
-         {0, 0}, {{4, "menu.swf"}, {8, "_level0"}}, {}},
-        {"constant pool", 0x88,
+         {0, 0},
+         {{4, "menu.swf"}, {8, "_level0"}},
+         {}},
+        {"constant pool",
+         0x88,
          [](ActionBytes& b) {
              AddConstantPoolAction(action_type::ActionConstantPool, &b, 3);
              return std::optional<std::uint32_t>{};
          },
-         {3, 0}, {}, {}},
-        {"push table", 0x96,
+         {3, 0},
+         {},
+         {}},
+        {"push table",
+         0x96,
          [](ActionBytes& b) {
              ActionPushData push;
              push.count = 2;
@@ -81,16 +94,22 @@ std::vector<AlignedCase> AlignedCases()
              AddPushDataAction(action_type::ActionPushData, &b, &push);
              return std::optional<std::uint32_t>{push.position};
          },
-         {2, 0}, {}, 8},
-        {"function", 0x9B,
+         {2, 0},
+         {},
+         8},
+        {"function",
+         0x9B,
          [](ActionBytes& b) {
              ActionDefineFunction function;
              function.count = 2;
              AddDefineFunctionAction(action_type::ActionDefineFunction, &b, &function, 17, "go");
              return std::optional<std::uint32_t>{function.position};
          },
-         {0, 2, 0, 17, 0x98765432, 0x12345678}, {{4, "go"}}, 12},
-        {"function, second form", 0x8E,
+         {0, 2, 0, 17, 0x98765432, 0x12345678},
+         {{4, "go"}},
+         12},
+        {"function, second form",
+         0x8E,
          [](ActionBytes& b) {
              ActionDefineFunction2 function;
              function.count = 1;
@@ -98,7 +117,9 @@ std::vector<AlignedCase> AlignedCases()
                                       "fn");
              return std::optional<std::uint32_t>{function.position};
          },
-         {0, 1, 0x2A, 0, 9, 0x98765432, 0x12345678}, {{4, "fn"}}, 16},
+         {0, 1, 0x2A, 0, 9, 0x98765432, 0x12345678},
+         {{4, "fn"}},
+         16},
     };
 }
 
@@ -132,20 +153,24 @@ TEST(ActionEncoder, AlignedFormsPadToTheNextMultipleOfFourAtEveryPhase)
 struct UnalignedCase {
     const char* form;
     std::function<void(ActionBytes&)> encode;
-    Bytes bytes; // the opcode and its operand
+    Bytes bytes;  // the opcode and its operand
 };
 
 TEST(ActionEncoder, UnalignedFormsFollowTheOpcodeDirectly)
 {
     const UnalignedCase cases[] = {
         {"none", [](ActionBytes& b) { AddAction(action_type::ActionAdd, &b); }, {0x0A}},
-        {"byte", [](ActionBytes& b) { AddByteAction(action_type::ZelPushByte, &b, 0x7F); },
+        {"byte",
+         [](ActionBytes& b) { AddByteAction(action_type::ZelPushByte, &b, 0x7F); },
          {0xB5, 0x7F}},
-        {"short", [](ActionBytes& b) { AddShortAction(action_type::ZelPushShort, &b, 0x1234); },
+        {"short",
+         [](ActionBytes& b) { AddShortAction(action_type::ZelPushShort, &b, 0x1234); },
          {0xB6, 0x34, 0x12}},
-        {"long", [](ActionBytes& b) { AddLongAction(action_type::ZelPushLong, &b, 0x89ABCDEFul); },
+        {"long",
+         [](ActionBytes& b) { AddLongAction(action_type::ZelPushLong, &b, 0x89ABCDEFul); },
          {0xB7, 0xEF, 0xCD, 0xAB, 0x89}},
-        {"float", [](ActionBytes& b) { AddFloatAction(action_type::ZelPushFloat, &b, 1.0f); },
+        {"float",
+         [](ActionBytes& b) { AddFloatAction(action_type::ZelPushFloat, &b, 1.0f); },
          {0xB4, 0x00, 0x00, 0x80, 0x3F}},
     };
     for (const UnalignedCase& c : cases) {
@@ -273,4 +298,4 @@ TEST(ActionEncoder, StartUpScriptOfTheMinimap)
     EXPECT_EQ(block.stringCount, 0u);
 }
 
-} // namespace
+}  // namespace

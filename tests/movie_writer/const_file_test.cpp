@@ -104,4 +104,4 @@ TEST(ConstFile, DataThatDoesNotFitLeavesTheOldFile)
     }
 }
 
-} // namespace
+}  // namespace

@@ -56,4 +56,4 @@ TEST(FileCommit, TargetThatCannotBeWrittenCreatesNothing)
     }
 }
 
-} // namespace
+}  // namespace

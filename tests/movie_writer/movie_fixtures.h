@@ -197,6 +197,6 @@ inline void End(ActionBytes& actions)
     AddAction(action_type::ActionEnd, &actions);
 }
 
-} // namespace fixtures
+}  // namespace fixtures
 
 #endif

@@ -8,8 +8,8 @@ using fixtures::Bytes;
 using fixtures::Expected;
 using fixtures::ReadFile;
 using fixtures::SameBytes;
-using fixtures::TempFolder;
 using fixtures::Signature;
+using fixtures::TempFolder;
 
 constexpr std::uint32_t PlaceObjectKind = 3;
 
@@ -166,7 +166,7 @@ std::unique_ptr<Movie> AllSectionsMovie()
     Shape* shape = fixtures::AddCharacter<Shape>(*movie, CharacterKind::Shape);
     shape->bottom = 10.0f;
     shape->right = 20.0f;
-    shape->geometry = 10; // a line-feed byte, which a text-mode write would spoil
+    shape->geometry = 10;  // a line-feed byte, which a text-mode write would spoil
 
     Frame* frame = fixtures::AddFrame(movie->frames, movie->frameCount);
     movie->frames.emplace_back();
@@ -218,8 +218,8 @@ TEST(QelFile, MovieReachingAllElevenSections)
     file.Words(160, {2, 176, 0, 0});
     file.Words(176, {184, 248});
     // 7: the placement and the action item, then 8 reserved bytes.
-    file.Words(184, {PlaceObjectKind, 0xA6, 1, 3, Bits(1.0f), 0, 0, Bits(1.0f), 0, 0,
-                     0xFFFFFFFF, 0, 0, 264, 0, 272});
+    file.Words(184, {PlaceObjectKind, 0xA6, 1, 3, Bits(1.0f), 0, 0, Bits(1.0f), 0, 0, 0xFFFFFFFF, 0,
+                     0, 264, 0, 272});
     file.Words(248, {1, 280});
     // 8: the instance name, the clip-action head and the frame's block (33 bytes and 3 zeros).
     file.Text(264, "inst");
@@ -349,8 +349,8 @@ TEST(QelFile, RecordOfEveryKind)
     file.Words(108, {2, Signature, one, Bits(2.0f), Bits(3.0f), Bits(4.0f), 2, 1, 0x11223344,
                      Bits(12.0f), 1, 0, 1, 364, 0});
     file.Words(168, {3, Signature, 368, 3, 376});
-    file.Words(188, {4, Signature, 7, 0, 0, Bits(5.0f), Bits(5.0f), 1, 3, 468, 492, 1, 500, 1,
-                     568, 9});
+    file.Words(188,
+               {4, Signature, 7, 0, 0, Bits(5.0f), Bits(5.0f), 1, 3, 468, 492, 1, 500, 1, 568, 9});
     file.Words(252, {5, Signature, 2, 388, 0});
     file.Words(272, {7, Signature, 3});
     file.Words(284, {8, Signature, 3, 7});
@@ -383,5 +383,4 @@ TEST(QelFile, RecordOfEveryKind)
     EXPECT_TRUE(SameBytes(file.bytes(), WriteQel(*movie)));
 }
 
-
-} // namespace
+}  // namespace

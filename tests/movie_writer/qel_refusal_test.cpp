@@ -99,7 +99,8 @@ const Spoil spoils[] = {
     {"clip event count beyond the list", [](Model& m) { m.place->clipActionList->count = 2; }},
     {"clip event without its handler",
      [](Model& m) { m.place->clipActionList->clipActions[0]->actionItem.reset(); }},
-    {"slot past a handler's block", [](Model& m) {
+    {"slot past a handler's block",
+     [](Model& m) {
          AddStringAction(action_type::ZelPushString, m.handler, "late");
          m.handler->byteCount = 1;
      }},
@@ -137,4 +138,4 @@ TEST(QelRefusal, ModelThatDoesNotFitLeavesTheOldFile)
     }
 }
 
-} // namespace
+}  // namespace

@@ -7,7 +7,10 @@ namespace {
 
 TEST(ItemText, TakesTheTextAfterTheFirstColon)
 {
-    const struct { const char* name; const char* text; } cases[] = {
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
         {"a:b", "b"}, {"a:b:c", "b:c"}, {"abc", "abc"}, {":x", "x"}, {"x:", ""}, {"", ""},
     };
     for (const auto& c : cases)
@@ -16,7 +19,10 @@ TEST(ItemText, TakesTheTextAfterTheFirstColon)
 
 TEST(CutAtLastDot, CutsAtTheLastDotEvenInAFolderName)
 {
-    const struct { const char* path; const char* base; } cases[] = {
+    const struct {
+        const char* path;
+        const char* base;
+    } cases[] = {
         {"C:\\d\\s.manifest", "C:\\d\\s"},
         {"C:\\my.mods\\stream", "C:\\my"},
         {"nodot", "nodot"},
@@ -35,14 +41,17 @@ TEST(FileNames, LooseFilesAreUnpaddedSideFilesZeroFilled)
 
 TEST(ListingFileName, KeepsOrdinaryNamesAndNeverLeavesTheFolder)
 {
-    const struct { const char* asset; const char* listing; } cases[] = {
+    const struct {
+        const char* asset;
+        const char* listing;
+    } cases[] = {
         {"Object:tank", "tank.txt"},
         {"tank", "tank.txt"},
-        {"Object:ab:cd", "ab_cd.txt"},          // no alternate data stream
+        {"Object:ab:cd", "ab_cd.txt"},  // no alternate data stream
         {"Object:a/b", "a_b.txt"},
         {"Object:a\\b", "a_b.txt"},
         {"Object:x?y*z|\"<>", "x_y_z____.txt"},
-        {"Object:d:foo", nullptr},               // drive prefix
+        {"Object:d:foo", nullptr},  // drive prefix
         {"Object:..\\..\\x", nullptr},
         {"Object:a/../b", nullptr},
         {"Object:./x", nullptr},
@@ -63,5 +72,5 @@ TEST(ListingFileName, KeepsOrdinaryNamesAndNeverLeavesTheFolder)
     }
 }
 
-} // namespace
-} // namespace orvkit::tools
+}  // namespace
+}  // namespace orvkit::tools

@@ -15,7 +15,8 @@ namespace {
 // Feeds a script to std::cin for the life of the object.
 class ScriptedInput {
 public:
-    explicit ScriptedInput(const std::string& script) : script_(script), saved_(std::cin.rdbuf(script_.rdbuf()))
+    explicit ScriptedInput(const std::string& script)
+        : script_(script), saved_(std::cin.rdbuf(script_.rdbuf()))
     {
         std::cin.clear();
     }
@@ -40,7 +41,8 @@ public:
 protected:
     void Open(ui::Dialog& dialog) override
     {
-        const auto chosen = dialog.AskOpenFile({"Streams (*.manifest)", "*.manifest", "Open Stream", ".manifest"});
+        const auto chosen =
+            dialog.AskOpenFile({"Streams (*.manifest)", "*.manifest", "Open Stream", ".manifest"});
         events.push_back("open " + chosen.value_or("(cancelled)"));
         if (!chosen)
             return;
@@ -75,19 +77,18 @@ TEST(ConsoleDialog, RunsMenuItemsListSelectionAndEndOfInput)
     RecordingTool tool;
     int result = -1;
     const std::string out = RunScript(tool,
-                                "open .manifest\n"
-                                "x.manifest\n"
-                                "select 1\n"
-                                "save art\n",
-                                result);
-    EXPECT_EQ(out,
-              "dialog Model Grabber\n"
-              "open file [Open Stream] Streams (*.manifest): x.manifest\n"
-              "list 1001 (2 items)\n"
-              "  0 tank\n"
-              "  1 jeep\n"
-              "message [Select Location] Please Select the location to extract the art to.\n"
-              "message [Save] done\n");
+                                      "open .manifest\n"
+                                      "x.manifest\n"
+                                      "select 1\n"
+                                      "save art\n",
+                                      result);
+    EXPECT_EQ(out, "dialog Model Grabber\n"
+                   "open file [Open Stream] Streams (*.manifest): x.manifest\n"
+                   "list 1001 (2 items)\n"
+                   "  0 tank\n"
+                   "  1 jeep\n"
+                   "message [Select Location] Please Select the location to extract the art to.\n"
+                   "message [Save] done\n");
     EXPECT_EQ(tool.events, (std::vector<std::string>{"open x.manifest", "save 1", "release"}));
     EXPECT_EQ(result, 0);
 }
@@ -97,7 +98,9 @@ TEST(ConsoleDialog, ActionsByFirstWordAcceleratorAndHelp)
     RecordingTool tool;
     int result = -1;
     const std::string out = RunScript(tool, "help\nctrl+o\n\nopen\ny\nexit\nsave\n", result);
-    EXPECT_NE(out.find("  open .manifest (ctrl+o)\n  save art (ctrl+s)\n  exit\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  open .manifest (ctrl+o)\n  save art (ctrl+s)\n  exit\n"),
+              std::string::npos)
+        << out;
     // The blank answer cancels the first Open; the exit ends the dialog before "save" is read.
     EXPECT_EQ(tool.events, (std::vector<std::string>{"open (cancelled)", "open y", "release"}));
 }
@@ -106,7 +109,8 @@ TEST(ConsoleDialog, EnterEscapeAndDoubleClickChangeNothing)
 {
     RecordingTool tool;
     int result = -1;
-    const std::string out = RunScript(tool, "open\nx\nenter\nescape\ndouble-click 0\nbogus\nclose\n", result);
+    const std::string out =
+        RunScript(tool, "open\nx\nenter\nescape\ndouble-click 0\nbogus\nclose\n", result);
     EXPECT_EQ(tool.events, (std::vector<std::string>{"open x", "release"}));
     EXPECT_NE(out.find("unknown action: bogus"), std::string::npos);
 }
@@ -157,5 +161,5 @@ TEST(ListWindowFrame, CloseDuringACommandWaitsForItsEnd)
     EXPECT_EQ(tool.events, (std::vector<std::string>{"save begins", "save ends", "release"}));
 }
 
-} // namespace
-} // namespace orvkit::tools
+}  // namespace
+}  // namespace orvkit::tools

@@ -17,7 +17,8 @@ using orvtest::ReadText;
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
 {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
 }
@@ -30,8 +31,8 @@ std::string RunScript(const char* program, const orvtest::TempFolder& temp, std:
     const std::string root = temp.path().string();
     orvtest::WriteFile(temp.path() / "script.txt",
                        orvtest::FromText(ReplaceAll(std::move(script), "$T", root)));
-    const std::string command = "cd '" + root + "' && '" + program +
-                                "' < script.txt > stdout.txt 2> stderr.txt";
+    const std::string command =
+        "cd '" + root + "' && '" + program + "' < script.txt > stdout.txt 2> stderr.txt";
     status = std::system(command.c_str());
     const std::string out = ReadText(temp.path() / "stdout.txt");
     std::filesystem::remove(temp.path() / "script.txt");
@@ -40,19 +41,18 @@ std::string RunScript(const char* program, const orvtest::TempFolder& temp, std:
     return ReplaceAll(out, root, "$T");
 }
 
-const char* const Help =
-    "actions:\n"
-    "  open .manifest (ctrl+o)\n"
-    "  %SAVE% (ctrl+s)\n"
-    "  exit\n"
-    "  select N\n"
-    "  double-click N\n"
-    "  click ID\n"
-    "  type ID TEXT\n"
-    "  enter\n"
-    "  escape\n"
-    "  close\n"
-    "  help\n";
+const char* const Help = "actions:\n"
+                         "  open .manifest (ctrl+o)\n"
+                         "  %SAVE% (ctrl+s)\n"
+                         "  exit\n"
+                         "  select N\n"
+                         "  double-click N\n"
+                         "  click ID\n"
+                         "  type ID TEXT\n"
+                         "  enter\n"
+                         "  escape\n"
+                         "  close\n"
+                         "  help\n";
 
 TEST(SoundGrabScript, OpensListsSavesAndExits)
 {
@@ -63,9 +63,9 @@ TEST(SoundGrabScript, OpensListsSavesAndExits)
     int status = -1;
     const std::string out = RunScript(SOUNDGRAB_PROGRAM, temp,
                                       "help\n"
-                                      "save audio\n"          // no selection: nothing at all
+                                      "save audio\n"  // no selection: nothing at all
                                       "open .manifest\n"
-                                      "\n"                    // cancelled
+                                      "\n"  // cancelled
                                       "ctrl+o\n"
                                       "$T/sounds.manifest\n"
                                       "enter\n"
@@ -76,32 +76,36 @@ TEST(SoundGrabScript, OpensListsSavesAndExits)
                                       "$T/out\n"
                                       "select 1\n"
                                       "ctrl+s\n"
-                                      "\n"                    // the folder picker cancelled
+                                      "\n"  // the folder picker cancelled
                                       "save\n"
                                       "$T/second\n"
                                       "exit\n",
                                       status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "dialog Sound Grabber\n" + ReplaceAll(Help, "%SAVE%", "save audio") +
-                       "open file [Open Stream] Streams (*.manifest): \n"
-                       "open file [Open Stream] Streams (*.manifest): $T/sounds.manifest\n"
-                       "list 1001 (2 items)\n"
-                       "  0 boom\n"
-                       "  1 bang\n"
-                       "message [Select Location] Please Select the location to extract the art to.\n"
-                       "Select a folder [$T]: "
-                       "message [Select Location] Please Select the location to extract the art to.\n"
-                       "Select a folder [$T/out]: "
-                       "message [Select Location] Please Select the location to extract the art to.\n"
-                       "Select a folder [$T/out]: ");
+    EXPECT_EQ(out,
+              "dialog Sound Grabber\n" + ReplaceAll(Help, "%SAVE%", "save audio") +
+                  "open file [Open Stream] Streams (*.manifest): \n"
+                  "open file [Open Stream] Streams (*.manifest): $T/sounds.manifest\n"
+                  "list 1001 (2 items)\n"
+                  "  0 boom\n"
+                  "  1 bang\n"
+                  "message [Select Location] Please Select the location to extract the art to.\n"
+                  "Select a folder [$T]: "
+                  "message [Select Location] Please Select the location to extract the art to.\n"
+                  "Select a folder [$T/out]: "
+                  "message [Select Location] Please Select the location to extract the art to.\n"
+                  "Select a folder [$T/out]: ");
     const std::filesystem::path saved = temp.path() / "out";
-    EXPECT_EQ(FileNames(saved), (std::vector<std::string>{
-                                    "166b084d.1.asset", "166b084d.a372b6c3.00000001.00000000.cdata",
-                                    "boom.txt"}));
+    EXPECT_EQ(FileNames(saved),
+              (std::vector<std::string>{"166b084d.1.asset",
+                                        "166b084d.a372b6c3.00000001.00000000.cdata", "boom.txt"}));
     EXPECT_EQ(ReadText(saved / "boom.txt"), "Sound:boom\r\n166b084d.1.asset\r\n");
     EXPECT_EQ(ReadFile(saved / "166b084d.1.asset"),
-              ExpectedLooseFile({.typeId = 0x166B084D, .instanceId = 1, .typeHash = 0xA372B6C3,
-                                 .name = "Sound:boom", .data = orvtest::FromText("boom-header")}));
+              ExpectedLooseFile({.typeId = 0x166B084D,
+                                 .instanceId = 1,
+                                 .typeHash = 0xA372B6C3,
+                                 .name = "Sound:boom",
+                                 .data = orvtest::FromText("boom-header")}));
     EXPECT_EQ(ReadFile(saved / "166b084d.a372b6c3.00000001.00000000.cdata"), orvtest::BoomSideFile);
     EXPECT_EQ(FileNames(temp.path() / "second"),
               (std::vector<std::string>{"166b084d.2.asset", "bang.txt"}));
@@ -125,8 +129,8 @@ TEST(ModelGrabScript, SavesArtTwiceIdenticallyAndEndsWithTheInput)
                                       "ctrl+s\n"
                                       "$T/again\n"
                                       "open\n"
-                                      "$T/sounds.manifest\n"   // no objects: an empty list
-                                      "save art\n"             // no selection: nothing
+                                      "$T/sounds.manifest\n"  // no objects: an empty list
+                                      "save art\n"            // no selection: nothing
                                       "open\n"
                                       "$T/missing.manifest\n",
                                       status);
@@ -149,10 +153,11 @@ TEST(ModelGrabScript, SavesArtTwiceIdenticallyAndEndsWithTheInput)
         const std::filesystem::path saved = temp.path() / folder;
         EXPECT_EQ(FileNames(saved).size(), 10u) << folder;
         EXPECT_EQ(ReadText(saved / "tank.txt").substr(0, 30), "Texture:t0\r\n21e727da.0.asset\r\n");
-        EXPECT_EQ(ReadFile(saved / "f0f08712.1.asset"), ExpectedLooseFile(ArtAsset("Container:c1")));
+        EXPECT_EQ(ReadFile(saved / "f0f08712.1.asset"),
+                  ExpectedLooseFile(ArtAsset("Container:c1")));
         for (const std::string& name : FileNames(saved))
             EXPECT_EQ(ReadFile(saved / name), ReadFile(temp.path() / "first" / name)) << name;
     }
 }
 
-} // namespace
+}  // namespace

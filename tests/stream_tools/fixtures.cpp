@@ -31,12 +31,11 @@ Bytes Words(std::initializer_list<uint32_t> words)
 // a zero) on bone -1. The table offset and both name offsets are relocated words.
 Bytes TwoSubobjects()
 {
-    Bytes data = Words({0xAAAAAAAA, 0xBBBBBBBB, 2, 16,
-                        3, 6, 48, 0,
-                        0xFFFFFFFF, 7, 54, 0});
+    Bytes data = Words({0xAAAAAAAA, 0xBBBBBBBB, 2, 16, 3, 6, 48, 0, 0xFFFFFFFF, 7, 54, 0});
     for (char c : std::string("turret"))
         data.push_back(static_cast<uint8_t>(c));
-    for (uint8_t c : {uint8_t{'h'}, uint8_t{'u'}, uint8_t{'l'}, uint8_t{'l'}, uint8_t{0}, uint8_t{'x'}, uint8_t{'x'}})
+    for (uint8_t c : {uint8_t{'h'}, uint8_t{'u'}, uint8_t{'l'}, uint8_t{'l'}, uint8_t{0},
+                      uint8_t{'x'}, uint8_t{'x'}})
         data.push_back(c);
     return data;
 }
@@ -44,55 +43,108 @@ Bytes TwoSubobjects()
 std::vector<AssetSpec> ArtAssets()
 {
     return {
-        {.typeId = Object, .instanceId = 1, .name = "Object:tank", .source = "tank.xml",
+        {.typeId = Object,
+         .instanceId = 1,
+         .name = "Object:tank",
+         .source = "tank.xml",
          .data = Words({1}),
          .refs = {{Group, 1}, {Texture, 0}, {Texture, 0x99}}},
-        {.typeId = Group, .instanceId = 1, .name = "ArtGroup:tank", .data = Words({2}),
+        {.typeId = Group,
+         .instanceId = 1,
+         .name = "ArtGroup:tank",
+         .data = Words({2}),
          .refs = {{Subgroup, 1}, {Container, 1}, {Texture, 1}, {Group, 2}, {Leaf1, 0}}},
-        {.typeId = Group, .instanceId = 2, .name = "ArtGroup:nested", .data = Words({3}),
+        {.typeId = Group,
+         .instanceId = 2,
+         .name = "ArtGroup:nested",
+         .data = Words({3}),
          .refs = {{Texture, 9}}},
-        {.typeId = Subgroup, .instanceId = 1, .name = "ArtSubgroup:s1", .data = Words({4}),
+        {.typeId = Subgroup,
+         .instanceId = 1,
+         .name = "ArtSubgroup:s1",
+         .data = Words({4}),
          .refs = {{Leaf1, 1}, {Subgroup, 2}}},
-        {.typeId = Subgroup, .instanceId = 2, .name = "ArtSubgroup:s2", .data = Words({5}),
+        {.typeId = Subgroup,
+         .instanceId = 2,
+         .name = "ArtSubgroup:s2",
+         .data = Words({5}),
          .refs = {{Leaf1, 9}}},
-        {.typeId = Texture, .instanceId = 0, .typeHash = 0x11, .instanceHash = 0x22,
-         .name = "Texture:t0", .source = "t0.tga", .data = FromText("0123456789ABtex0")},
-        {.typeId = Texture, .instanceId = 1, .name = "Texture:t1", .source = "t1.tga",
+        {.typeId = Texture,
+         .instanceId = 0,
+         .typeHash = 0x11,
+         .instanceHash = 0x22,
+         .name = "Texture:t0",
+         .source = "t0.tga",
+         .data = FromText("0123456789ABtex0")},
+        {.typeId = Texture,
+         .instanceId = 1,
+         .name = "Texture:t1",
+         .source = "t1.tga",
          .data = FromText("0123456789ABtex1")},
         {.typeId = Texture, .instanceId = 9, .name = "Texture:t9", .data = FromText("t9")},
-        {.typeId = Container, .instanceId = 1, .typeHash = 7, .instanceHash = 8,
-         .name = "Container:c1", .source = "c1.xml", .data = TwoSubobjects(),
+        {.typeId = Container,
+         .instanceId = 1,
+         .typeHash = 7,
+         .instanceHash = 8,
+         .name = "Container:c1",
+         .source = "c1.xml",
+         .data = TwoSubobjects(),
          .refs = {{Container, 2}, {Composite, 1}, {Texture, 1}},
-         .imports = {0, 4, 0}, .relocations = RelocationBlock({12, 24, 40})},
-        {.typeId = Container, .instanceId = 2, .name = "Container:c2", .data = Words({0, 0, 0, 16}),
-         .refs = {{Container, 1}, {Leaf2, 2}}, .relocations = RelocationBlock({12})},
-        {.typeId = Container, .instanceId = 3, .name = "Container:c3",
-         .data = Words({0, 0, 1, 0x1000}), .refs = {{Texture, 3}}},
+         .imports = {0, 4, 0},
+         .relocations = RelocationBlock({12, 24, 40})},
+        {.typeId = Container,
+         .instanceId = 2,
+         .name = "Container:c2",
+         .data = Words({0, 0, 0, 16}),
+         .refs = {{Container, 1}, {Leaf2, 2}},
+         .relocations = RelocationBlock({12})},
+        {.typeId = Container,
+         .instanceId = 3,
+         .name = "Container:c3",
+         .data = Words({0, 0, 1, 0x1000}),
+         .refs = {{Texture, 3}}},
         {.typeId = Leaf1, .instanceId = 0, .name = "Leaf:l0"},
         {.typeId = Leaf1, .instanceId = 1, .name = "Leaf:l1", .data = Words({0x4C31})},
         {.typeId = Leaf1, .instanceId = 9, .name = "Leaf:l9", .data = Words({0x4C39})},
         {.typeId = Leaf2, .instanceId = 2, .name = "Leaf2:l2", .data = Words({0x4C32})},
-        {.typeId = Composite, .instanceId = 1, .name = "Composite:p1", .data = Words({0, 8}),
-         .refs = {{Container, 3}, {Unlinked, 1}}, .relocations = RelocationBlock({4})},
+        {.typeId = Composite,
+         .instanceId = 1,
+         .name = "Composite:p1",
+         .data = Words({0, 8}),
+         .refs = {{Container, 3}, {Unlinked, 1}},
+         .relocations = RelocationBlock({4})},
         {.typeId = Unlinked, .instanceId = 1, .name = "Unlinked:u1", .data = Words({0x5531})},
         {.typeId = Texture, .instanceId = 3, .name = "Texture:t3", .data = FromText("t3")},
-        {.typeId = Object, .instanceId = 2, .name = "Object:jeep", .data = Words({6}),
+        {.typeId = Object,
+         .instanceId = 2,
+         .name = "Object:jeep",
+         .data = Words({6}),
          .refs = {{Texture, 1}, {Container, 1}}},
         {.typeId = Object, .instanceId = 3, .name = "Object:empty", .data = Words({7})},
         {.typeId = Object, .instanceId = 4, .name = "Object:ghost", .refs = {{Texture, 0}}},
     };
 }
 
-} // namespace
+}  // namespace
 
 StreamBuilder AudioStream()
 {
     StreamBuilder stream;
-    stream.Add({.typeId = Texture, .instanceId = 5, .name = "Texture:rock", .data = FromText("rock")});
-    stream.Add({.typeId = Audio, .instanceId = 1, .typeHash = 0xA372B6C3, .name = "Sound:boom",
-                .data = FromText("boom-header"), .cdata = BoomSideFile});
-    stream.Add({.typeId = Audio, .instanceId = 2, .typeHash = 0x99, .instanceHash = 0x10,
-                .name = "Sound:bang", .source = "bang.wav", .data = FromText("bang")});
+    stream.Add(
+        {.typeId = Texture, .instanceId = 5, .name = "Texture:rock", .data = FromText("rock")});
+    stream.Add({.typeId = Audio,
+                .instanceId = 1,
+                .typeHash = 0xA372B6C3,
+                .name = "Sound:boom",
+                .data = FromText("boom-header"),
+                .cdata = BoomSideFile});
+    stream.Add({.typeId = Audio,
+                .instanceId = 2,
+                .typeHash = 0x99,
+                .instanceHash = 0x10,
+                .name = "Sound:bang",
+                .source = "bang.wav",
+                .data = FromText("bang")});
     stream.Add({.typeId = Audio, .instanceId = 3, .name = "Sound:silent"});
     return stream;
 }
@@ -116,11 +168,11 @@ AssetSpec ArtAsset(const std::string& name)
 Bytes ExpectedLooseFile(const AssetSpec& asset)
 {
     Bytes bytes;
-    for (uint32_t word : {asset.typeId, asset.instanceId, asset.typeHash, asset.instanceHash,
-                          static_cast<uint32_t>(asset.refs.size()),
-                          static_cast<uint32_t>(asset.data.size()),
-                          static_cast<uint32_t>(4 * asset.relocations.size()),
-                          static_cast<uint32_t>(4 * asset.imports.size())})
+    for (uint32_t word :
+         {asset.typeId, asset.instanceId, asset.typeHash, asset.instanceHash,
+          static_cast<uint32_t>(asset.refs.size()), static_cast<uint32_t>(asset.data.size()),
+          static_cast<uint32_t>(4 * asset.relocations.size()),
+          static_cast<uint32_t>(4 * asset.imports.size())})
         AppendU32le(bytes, word);
     for (const Reference& reference : asset.refs) {
         AppendU32le(bytes, reference.typeId);

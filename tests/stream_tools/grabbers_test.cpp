@@ -79,7 +79,7 @@ TEST(ArtWalk, FillsEachListInFirstMetOrderWithoutDuplicates)
         return out;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(names(lists.artGroups), Names{"ArtGroup:tank"});   // not the nested group
+    EXPECT_EQ(names(lists.artGroups), Names{"ArtGroup:tank"});  // not the nested group
     EXPECT_EQ(names(lists.artSubgroups), Names{"ArtSubgroup:s1"});
     EXPECT_EQ(names(lists.textures), (Names{"Texture:t0", "Texture:t1"}));
     // c3 is met through the composite only, after the container pass: listed, not walked.
@@ -90,17 +90,16 @@ TEST(ArtWalk, FillsEachListInFirstMetOrderWithoutDuplicates)
     EXPECT_EQ(names(lists.unlinkedArt), Names{"Unlinked:u1"});
 }
 
-const char* const TankListing =
-    "Texture:t0\r\n21e727da.0.asset\r\n"
-    "Texture:t1\r\n21e727da.1.asset\r\n"
-    "Container:c1\r\nf0f08712.1.asset\r\n"
-    "subobject turret bone 3\r\nsubobject hull bone -1\r\n"
-    "Container:c2\r\nf0f08712.2.asset\r\n"
-    "Container:c3\r\nf0f08712.3.asset\r\n"
-    "Leaf:l1\r\n2448ae30.1.asset\r\n"
-    "Leaf2:l2\r\n61d7ea40.2.asset\r\n"
-    "Composite:p1\r\nc2b1a262.1.asset\r\n"
-    "Unlinked:u1\r\ne3181c04.1.asset\r\n";
+const char* const TankListing = "Texture:t0\r\n21e727da.0.asset\r\n"
+                                "Texture:t1\r\n21e727da.1.asset\r\n"
+                                "Container:c1\r\nf0f08712.1.asset\r\n"
+                                "subobject turret bone 3\r\nsubobject hull bone -1\r\n"
+                                "Container:c2\r\nf0f08712.2.asset\r\n"
+                                "Container:c3\r\nf0f08712.3.asset\r\n"
+                                "Leaf:l1\r\n2448ae30.1.asset\r\n"
+                                "Leaf2:l2\r\n61d7ea40.2.asset\r\n"
+                                "Composite:p1\r\nc2b1a262.1.asset\r\n"
+                                "Unlinked:u1\r\ne3181c04.1.asset\r\n";
 
 const std::pair<const char*, const char*> TankFiles[] = {
     {"21e727da.0.asset", "Texture:t0"},   {"21e727da.1.asset", "Texture:t1"},
@@ -127,7 +126,8 @@ TEST(SaveArt, WritesTheReachedArtInTypeOrderWithItsListing)
     orvtest::TempFolder temp;
     OpenStream art = Open(orvtest::ArtStream(), temp);
     const std::string folder = MakeFolder(temp, "out");
-    const ArtSaveReport report = SaveArt(*art, IndexOf(*art, "Object:tank"), folder, RealFileSystem());
+    const ArtSaveReport report =
+        SaveArt(*art, IndexOf(*art, "Object:tank"), folder, RealFileSystem());
     EXPECT_TRUE(report.listingWritten);
     EXPECT_EQ(report.looseFiles.size(), 9u);
     EXPECT_EQ(report.failed, 0u);
@@ -228,7 +228,7 @@ TEST(SaveAudio, WritesTheLooseFileListingAndSideFile)
     OpenStream audio = Open(orvtest::AudioStream(), temp);
     const std::string folder = MakeFolder(temp, "out");
     const std::filesystem::path out(folder);
-    for (int round = 0; round < 2; ++round) {   // a second save replaces the same three files
+    for (int round = 0; round < 2; ++round) {  // a second save replaces the same three files
         const SoundSaveReport report = SaveAudio(*audio, 1, folder, RealFileSystem());
         EXPECT_TRUE(report.looseFileWritten && report.listingWritten && report.sideFileCopied);
         EXPECT_EQ(FileNames(out), (std::vector<std::string>{
@@ -240,7 +240,8 @@ TEST(SaveAudio, WritesTheLooseFileListingAndSideFile)
                                    "00000000 0B000000 00000000 00000000"
                                    "0A000000 536F756E643A626F6F6D 00000000"
                                    "626F6F6D2D686561646572"));
-        EXPECT_EQ(ReadFile(out / "166b084d.a372b6c3.00000001.00000000.cdata"), orvtest::BoomSideFile);
+        EXPECT_EQ(ReadFile(out / "166b084d.a372b6c3.00000001.00000000.cdata"),
+                  orvtest::BoomSideFile);
     }
 }
 
@@ -258,7 +259,9 @@ TEST(SaveAudio, AListingNameThatCannotBeAFileStillLetsTheLooseFileBeWritten)
 {
     orvtest::TempFolder temp;
     orvtest::StreamBuilder builder;
-    builder.Add({.typeId = AudioFileAssetType, .instanceId = 7, .name = "Sound:..\\..\\evil",
+    builder.Add({.typeId = AudioFileAssetType,
+                 .instanceId = 7,
+                 .name = "Sound:..\\..\\evil",
                  .data = orvtest::FromText("x")});
     OpenStream audio = Open(builder, temp);
     const std::string folder = MakeFolder(temp, "out");
@@ -266,8 +269,9 @@ TEST(SaveAudio, AListingNameThatCannotBeAFileStillLetsTheLooseFileBeWritten)
     EXPECT_TRUE(report.looseFileWritten);
     EXPECT_FALSE(report.listingWritten);
     EXPECT_EQ(FileNames(folder), std::vector<std::string>{"166b084d.7.asset"});
-    EXPECT_EQ(FileNames(temp.path()), (std::vector<std::string>{"s.bin", "s.imp", "s.manifest", "s.relo"}));
+    EXPECT_EQ(FileNames(temp.path()),
+              (std::vector<std::string>{"s.bin", "s.imp", "s.manifest", "s.relo"}));
 }
 
-} // namespace
-} // namespace orvkit::tools
+}  // namespace
+}  // namespace orvkit::tools

@@ -38,7 +38,8 @@ void ExpectMergedAndFound(const std::filesystem::path& base, const std::filesyst
         return count;
     }();
     std::ostringstream out, err;
-    ASSERT_EQ(RunStreamFuse(base.string(), folder.string(), RealFileSystem(), out, err), 0) << err.str();
+    ASSERT_EQ(RunStreamFuse(base.string(), folder.string(), RealFileSystem(), out, err), 0)
+        << err.str();
 
     Manifest* merged = StreamOpen(base.string().c_str(), nullptr, nullptr);
     ASSERT_TRUE(merged);
@@ -83,7 +84,8 @@ TEST(RoundTrip, ArtSavedByModelGrabMergesBackUnchanged)
     StreamClose(merged);
     for (const std::string& name : orvtest::FileNames(temp.path() / "saved"))
         EXPECT_EQ(orvtest::ReadFile(temp.path() / "again" / name),
-                  orvtest::ReadFile(temp.path() / "saved" / name)) << name;
+                  orvtest::ReadFile(temp.path() / "saved" / name))
+            << name;
 }
 
 TEST(RoundTrip, AudioSavedBySoundGrabMergesBackWithItsSideFile)
@@ -112,5 +114,5 @@ TEST(RoundTrip, AudioSavedBySoundGrabMergesBackWithItsSideFile)
     StreamClose(merged);
 }
 
-} // namespace
-} // namespace orvkit::tools
+}  // namespace
+}  // namespace orvkit::tools

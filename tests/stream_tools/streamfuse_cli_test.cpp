@@ -46,14 +46,16 @@ TEST(StreamFuseProgram, ReportsAFolderWithoutLooseAssetsAndAFailure)
     orvtest::TempFolder temp;
     orvtest::AudioStream().Write(temp.path() / "s");
     std::filesystem::create_directories(temp.path() / "empty");
-    const Outcome none = Streamfuse(temp, "'" + (temp / "s") + "' '" + (temp / "empty") + "' extra");
+    const Outcome none =
+        Streamfuse(temp, "'" + (temp / "s") + "' '" + (temp / "empty") + "' extra");
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(none.out, "No assets found\n");
 
-    const Outcome missing = Streamfuse(temp, "'" + (temp / "nothing") + "' '" + (temp / "empty") + "'");
+    const Outcome missing =
+        Streamfuse(temp, "'" + (temp / "nothing") + "' '" + (temp / "empty") + "'");
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("cannot open the stream"), std::string::npos) << missing.err;
 }
 
-} // namespace
+}  // namespace

@@ -45,7 +45,10 @@ public:
     {
         return !Fault() && RealFileSystem().Rename(from, to, replace);
     }
-    bool Remove(const std::string& path) override { return !Fault() && RealFileSystem().Remove(path); }
+    bool Remove(const std::string& path) override
+    {
+        return !Fault() && RealFileSystem().Remove(path);
+    }
     bool Copy(const std::string& from, const std::string& to) override
     {
         return !Fault() && RealFileSystem().Copy(from, to);
@@ -55,8 +58,12 @@ public:
         return !Fault() && RealFileSystem().MakeDirectory(path);
     }
     bool Exists(const std::string& path) override { return RealFileSystem().Exists(path); }
-    bool IsDirectory(const std::string& path) override { return RealFileSystem().IsDirectory(path); }
-    std::optional<std::vector<std::string>> List(const std::string& folder, std::string_view suffix) override
+    bool IsDirectory(const std::string& path) override
+    {
+        return RealFileSystem().IsDirectory(path);
+    }
+    std::optional<std::vector<std::string>> List(const std::string& folder,
+                                                 std::string_view suffix) override
     {
         return Fault() ? std::nullopt : RealFileSystem().List(folder, suffix);
     }
@@ -65,7 +72,9 @@ private:
     class FaultyFile final : public OutputFile {
     public:
         FaultyFile(FaultyFileSystem& owner, std::unique_ptr<OutputFile> file)
-            : owner_(owner), file_(std::move(file)) {}
+            : owner_(owner), file_(std::move(file))
+        {
+        }
         bool Write(const void* bytes, std::size_t count) override
         {
             return !owner_.Fault() && file_->Write(bytes, count);
@@ -110,8 +119,10 @@ void Prepare(const orvtest::TempFolder& temp)
     orvtest::AudioStream().Write(temp.path() / "s");
     std::filesystem::create_directories(temp.path() / "loose");
     orvtest::WriteFile(temp.path() / "loose" / "a.asset",
-                       orvtest::ExpectedLooseFile({.typeId = 0x21E727DA, .instanceId = 9,
-                                                   .name = "Texture:new", .data = orvtest::FromText("new")}));
+                       orvtest::ExpectedLooseFile({.typeId = 0x21E727DA,
+                                                   .instanceId = 9,
+                                                   .name = "Texture:new",
+                                                   .data = orvtest::FromText("new")}));
     orvtest::WriteFile(temp.path() / "loose" / SideLeaf, orvtest::FromText("new samples"));
 }
 
@@ -195,9 +206,9 @@ TEST(StreamFuseFaults, AProcessKilledAtAnyStepLeavesTheOriginalOrTheMergedStream
         std::ostringstream err;
         RecoverStream(temp / "s", RealFileSystem(), err);
         const StreamState state = ReadState(temp);
-        const bool original = state.manifest == outcomes.original.manifest &&
-                              state.bin == outcomes.original.bin &&
-                              state.imp == outcomes.original.imp && state.relo == outcomes.original.relo;
+        const bool original =
+            state.manifest == outcomes.original.manifest && state.bin == outcomes.original.bin &&
+            state.imp == outcomes.original.imp && state.relo == outcomes.original.relo;
         const bool merged = state.manifest == outcomes.merged.manifest &&
                             state.bin == outcomes.merged.bin && state.imp == outcomes.merged.imp &&
                             state.relo == outcomes.merged.relo;
@@ -226,5 +237,5 @@ TEST(StreamFuseFaults, ABinHeldOpenByAnotherProgramStopsTheMerge)
 }
 #endif
 
-} // namespace
-} // namespace orvkit::tools
+}  // namespace
+}  // namespace orvkit::tools

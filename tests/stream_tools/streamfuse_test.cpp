@@ -56,37 +56,51 @@ TEST(StreamFuse, WritesTheMergedStreamFieldByField)
     orvtest::TempFolder temp;
     orvtest::StreamBuilder stream;
     stream.Version(5).AddReferencedManifest(0, "m");
-    stream.Add({.typeId = 0x21E727DA, .instanceId = 1, .typeHash = 2, .instanceHash = 3,
-                .name = "T:s", .source = "b.xml", .data = orvtest::FromText("DATA"),
-                .refs = {{PlaceholderReferenceType, 0x77}}, .imports = {0}});
+    stream.Add({.typeId = 0x21E727DA,
+                .instanceId = 1,
+                .typeHash = 2,
+                .instanceHash = 3,
+                .name = "T:s",
+                .source = "b.xml",
+                .data = orvtest::FromText("DATA"),
+                .refs = {{PlaceholderReferenceType, 0x77}},
+                .imports = {0}});
     stream.Write(temp.path() / "s");
     std::filesystem::create_directories(temp.path() / "loose");
     WriteLoose(temp.path() / "loose" / "e3181c04.77.asset",
-               {.typeId = UnlinkedArtAssetType, .instanceId = 0x77, .typeHash = 4, .instanceHash = 5,
-                .name = "U:l", .source = "ab.xml", .data = orvtest::FromText("LL"),
+               {.typeId = UnlinkedArtAssetType,
+                .instanceId = 0x77,
+                .typeHash = 4,
+                .instanceHash = 5,
+                .name = "U:l",
+                .source = "ab.xml",
+                .data = orvtest::FromText("LL"),
                 .relocations = orvtest::RelocationBlock({0})});
 
     const Merge merge = Fuse(temp.path() / "s", temp.path() / "loose");
     EXPECT_EQ(merge.status, 0) << merge.err;
     EXPECT_EQ(merge.out, "");
     const StreamBytes written = ReadStream(temp.path() / "s");
-    EXPECT_EQ(written.manifest, FromHex(
-        "01 00 0600 4D525453 9396970A"               // bytes 0 and 1, version 6, stamp, schema
-        "02000000 06000000 04000000 08000000 04000000" // count, total, largest data/reloc/imports
-        "08000000 03000000 08000000 07000000"          // reference, manifest, name, source pools
-        // the loose asset first, then the stream's, 48 bytes each with extra 0
-        "041C18E3 77000000 04000000 05000000 00000000 00000000 00000000 00000000"
-        "02000000 08000000 00000000 00000000"
-        "DA27E721 01000000 02000000 03000000 00000000 01000000 04000000 01000000"
-        "04000000 00000000 04000000 00000000"
-        "041C18E3 77000000"                           // the placeholder, retyped
-        "02 6D 00"                                    // kind 0 written as 2
-        "553A6C00 543A7300"                           // names
-        "61622E786D6C00"));                           // b.xml shares the tail of ab.xml
+    EXPECT_EQ(
+        written.manifest,
+        FromHex("01 00 0600 4D525453 9396970A"  // bytes 0 and 1, version 6, stamp, schema
+                "02000000 06000000 04000000 08000000 04000000"  // count, total, largest
+                                                                // data/reloc/imports
+                "08000000 03000000 08000000 07000000"  // reference, manifest, name, source pools
+                // the loose asset first, then the stream's, 48 bytes each with extra 0
+                "041C18E3 77000000 04000000 05000000 00000000 00000000 00000000 00000000"
+                "02000000 08000000 00000000 00000000"
+                "DA27E721 01000000 02000000 03000000 00000000 01000000 04000000 01000000"
+                "04000000 00000000 04000000 00000000"
+                "041C18E3 77000000"  // the placeholder, retyped
+                "02 6D 00"           // kind 0 written as 2
+                "553A6C00 543A7300"  // names
+                "61622E786D6C00"));  // b.xml shares the tail of ab.xml
     EXPECT_EQ(written.bin, FromHex("4D525453 4C4C 44415441"));
     EXPECT_EQ(written.imp, FromHex("4D525453 00000000"));
     EXPECT_EQ(written.relo, FromHex("4D525453 00000000 FFFFFFFF"));
-    EXPECT_EQ(FileNames(temp.path()), (std::vector<std::string>{"s.bin", "s.imp", "s.manifest", "s.relo"}));
+    EXPECT_EQ(FileNames(temp.path()),
+              (std::vector<std::string>{"s.bin", "s.imp", "s.manifest", "s.relo"}));
 }
 
 TEST(StreamFuse, PlaceholdersTakeTheTypeOfTheLastMatchingLooseAsset)
@@ -99,21 +113,26 @@ TEST(StreamFuse, PlaceholdersTakeTheTypeOfTheLastMatchingLooseAsset)
     };
     std::vector<std::unique_ptr<OutputAssetRecord>> stream;
     stream.push_back(record(ObjectAssetType, 1));
-    stream[0]->refs = {{PlaceholderReferenceType, 1}, {PlaceholderReferenceType, 2},
-                       {PlaceholderReferenceType, 3}, {PlaceholderReferenceType, 4},
+    stream[0]->refs = {{PlaceholderReferenceType, 1},
+                       {PlaceholderReferenceType, 2},
+                       {PlaceholderReferenceType, 3},
+                       {PlaceholderReferenceType, 4},
                        {TextureAssetType, 1}};
     std::vector<std::unique_ptr<OutputAssetRecord>> loose;
     loose.push_back(record(ContainerAssetType, 1));
     loose.push_back(record(UnlinkedArtAssetType, 2));
-    loose.push_back(record(CompositeArtAssetType, 2));   // later: decides for instance 2
-    loose.push_back(record(TextureAssetType, 3));        // no retype target
+    loose.push_back(record(CompositeArtAssetType, 2));  // later: decides for instance 2
+    loose.push_back(record(TextureAssetType, 3));       // no retype target
     loose.push_back(record(UnlinkedArtAssetType, 5));
     loose.push_back(record(TextureAssetType, 1));
-    loose[0]->refs = {{PlaceholderReferenceType, 2}};    // a loose asset's own refs stay
+    loose[0]->refs = {{PlaceholderReferenceType, 2}};  // a loose asset's own refs stay
     RetypePlaceholders(stream, loose);
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
-        {ContainerAssetType, 1}, {CompositeArtAssetType, 2}, {PlaceholderReferenceType, 3},
-        {PlaceholderReferenceType, 4}, {TextureAssetType, 1}};
+        {ContainerAssetType, 1},
+        {CompositeArtAssetType, 2},
+        {PlaceholderReferenceType, 3},
+        {PlaceholderReferenceType, 4},
+        {TextureAssetType, 1}};
     ASSERT_EQ(stream[0]->refs.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(stream[0]->refs[i].typeId, expected[i].first) << i;
@@ -136,13 +155,13 @@ std::optional<std::size_t> FindBytes(const Bytes& haystack, const Bytes& needle)
 
 TEST(SourcePool, SharesTextsAndTailsLikeAByteSearch)
 {
-    const struct { std::vector<const char*> texts; std::vector<std::uint32_t> offsets; } cases[] = {
-        {{"a.xml", "a.xml"}, {0, 0}},
-        {{"ab.xml", "b.xml"}, {0, 1}},
-        {{"ab.xml", "ab"}, {0, 7}},
-        {{"", "x", ""}, {0, 1, 0}},
-        {{"x", ""}, {0, 1}},
-        {{"short", "much longer text", "text"}, {0, 6, 18}},
+    const struct {
+        std::vector<const char*> texts;
+        std::vector<std::uint32_t> offsets;
+    } cases[] = {
+        {{"a.xml", "a.xml"}, {0, 0}}, {{"ab.xml", "b.xml"}, {0, 1}},
+        {{"ab.xml", "ab"}, {0, 7}},   {{"", "x", ""}, {0, 1, 0}},
+        {{"x", ""}, {0, 1}},          {{"short", "much longer text", "text"}, {0, 6, 18}},
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> pool;
@@ -174,13 +193,18 @@ TEST(StreamFuse, KeepsBothCopiesOfAnAssetTheLooseOneFirst)
 {
     orvtest::TempFolder temp;
     orvtest::StreamBuilder stream;
-    stream.Add({.typeId = TextureAssetType, .instanceId = 1, .name = "Texture:old",
-                .data = orvtest::FromText("old"), .extra = 0x1234});
+    stream.Add({.typeId = TextureAssetType,
+                .instanceId = 1,
+                .name = "Texture:old",
+                .data = orvtest::FromText("old"),
+                .extra = 0x1234});
     stream.Add({.typeId = TextureAssetType, .instanceId = 2, .name = "Texture:empty"});
     stream.Write(temp.path() / "s");
     std::filesystem::create_directories(temp.path() / "loose");
     WriteLoose(temp.path() / "loose" / "21e727da.1.asset",
-               {.typeId = TextureAssetType, .instanceId = 1, .name = "Texture:new",
+               {.typeId = TextureAssetType,
+                .instanceId = 1,
+                .name = "Texture:new",
                 .data = orvtest::FromText("0123456789"),
                 .relocations = std::vector<std::uint32_t>(16, 0xFFFFFFFF)});
     ASSERT_EQ(Fuse(temp.path() / "s", temp.path() / "loose").status, 0);
@@ -212,13 +236,17 @@ TEST(StreamFuse, AVersion5OrPrefixedStreamComesOutAsAPlainVersion6One)
         orvtest::TempFolder temp;
         orvtest::StreamBuilder stream;
         stream.Version(5).Prefixed(prefixed);
-        stream.Add({.typeId = TextureAssetType, .instanceId = 1, .name = "Texture:a",
-                    .data = orvtest::FromText("abc"), .relocations = orvtest::RelocationBlock({})});
+        stream.Add({.typeId = TextureAssetType,
+                    .instanceId = 1,
+                    .name = "Texture:a",
+                    .data = orvtest::FromText("abc"),
+                    .relocations = orvtest::RelocationBlock({})});
         stream.Write(temp.path() / "s");
         std::filesystem::create_directories(temp.path() / "loose");
-        WriteLoose(temp.path() / "loose" / "x.asset",
-                   {.typeId = TextureAssetType, .instanceId = 2, .name = "Texture:b",
-                    .data = orvtest::FromText("de")});
+        WriteLoose(temp.path() / "loose" / "x.asset", {.typeId = TextureAssetType,
+                                                       .instanceId = 2,
+                                                       .name = "Texture:b",
+                                                       .data = orvtest::FromText("de")});
         ASSERT_EQ(Fuse(temp.path() / "s", temp.path() / "loose").status, 0);
         const Bytes manifest = ReadFile(temp / "s.manifest");
         ASSERT_GE(manifest.size(), 48u + 2 * 48);
@@ -233,23 +261,32 @@ TEST(StreamFuse, SideFilesReplaceTheirNamesakesAndTheCdataFolderIsMade)
 {
     orvtest::TempFolder temp;
     orvtest::StreamBuilder stream;
-    stream.Add({.typeId = AudioFileAssetType, .instanceId = 1, .name = "Sound:a",
-                .data = orvtest::FromText("a"), .cdata = orvtest::FromText("old samples")});
+    stream.Add({.typeId = AudioFileAssetType,
+                .instanceId = 1,
+                .name = "Sound:a",
+                .data = orvtest::FromText("a"),
+                .cdata = orvtest::FromText("old samples")});
     stream.Write(temp.path() / "s");
     std::filesystem::create_directories(temp.path() / "loose");
     const std::string side = orvtest::SideFileLeaf(AudioFileAssetType, 0, 1, 0);
     orvtest::WriteFile(temp.path() / "loose" / side, orvtest::FromText("new samples"));
     orvtest::WriteFile(temp.path() / "loose" / "other.CDATA", orvtest::FromText("other"));
-    WriteLoose(temp.path() / "loose" / "a.asset",
-               {.typeId = AudioFileAssetType, .instanceId = 9, .name = "Sound:n", .data = orvtest::FromText("n")});
+    WriteLoose(temp.path() / "loose" / "a.asset", {.typeId = AudioFileAssetType,
+                                                   .instanceId = 9,
+                                                   .name = "Sound:n",
+                                                   .data = orvtest::FromText("n")});
     ASSERT_EQ(Fuse(temp.path() / "s", temp.path() / "loose").status, 0);
-    EXPECT_EQ(FileNames(temp.path() / "s" / "cdata"), (std::vector<std::string>{side, "other.CDATA"}));
+    EXPECT_EQ(FileNames(temp.path() / "s" / "cdata"),
+              (std::vector<std::string>{side, "other.CDATA"}));
     EXPECT_EQ(orvtest::ReadText(temp.path() / "s" / "cdata" / side), "new samples");
 
     // A stream that had no side files gets its folders made.
     orvtest::TempFolder bare;
     orvtest::StreamBuilder plain;
-    plain.Add({.typeId = AudioFileAssetType, .instanceId = 1, .name = "Sound:a", .data = orvtest::FromText("a")});
+    plain.Add({.typeId = AudioFileAssetType,
+               .instanceId = 1,
+               .name = "Sound:a",
+               .data = orvtest::FromText("a")});
     plain.Write(bare.path() / "s");
     ASSERT_FALSE(std::filesystem::exists(bare.path() / "s"));
     ASSERT_EQ(Fuse(bare.path() / "s", temp.path() / "loose").status, 0);
@@ -276,11 +313,23 @@ TEST(StreamFuse, AFolderWithoutLooseAssetsChangesNothing)
 
 TEST(StreamFuse, RefusesWhatItCannotMergeAndLeavesTheStreamAsItWas)
 {
-    const Bytes good = orvtest::ExpectedLooseFile(
-        {.typeId = TextureAssetType, .instanceId = 7, .name = "Texture:x", .data = orvtest::FromText("xyz")});
-    const struct { const char* what; Bytes loose; bool breakStream; } cases[] = {
+    const Bytes good = orvtest::ExpectedLooseFile({.typeId = TextureAssetType,
+                                                   .instanceId = 7,
+                                                   .name = "Texture:x",
+                                                   .data = orvtest::FromText("xyz")});
+    const struct {
+        const char* what;
+        Bytes loose;
+        bool breakStream;
+    } cases[] = {
         {"truncated loose file", Bytes(good.begin(), good.end() - 1), false},
-        {"loose file with trailing bytes", [&] { Bytes b = good; b.push_back(0); return b; }(), false},
+        {"loose file with trailing bytes",
+         [&] {
+             Bytes b = good;
+             b.push_back(0);
+             return b;
+         }(),
+         false},
         {"empty loose file", Bytes{}, false},
         {"stream whose .bin ends early", good, true},
     };
@@ -298,7 +347,8 @@ TEST(StreamFuse, RefusesWhatItCannotMergeAndLeavesTheStreamAsItWas)
         EXPECT_EQ(merge.out, "") << c.what;
         EXPECT_NE(merge.err, "") << c.what;
         EXPECT_EQ(ReadStream(temp.path() / "s"), before) << c.what;
-        EXPECT_EQ(FileNames(temp.path()), (std::vector<std::string>{"s.bin", "s.imp", "s.manifest", "s.relo"}))
+        EXPECT_EQ(FileNames(temp.path()),
+                  (std::vector<std::string>{"s.bin", "s.imp", "s.manifest", "s.relo"}))
             << c.what;
         EXPECT_FALSE(std::filesystem::exists(temp.path() / "s" / "cdata" / "new.cdata")) << c.what;
     }
@@ -325,8 +375,8 @@ TEST(StreamFuse, LeftoversOfAnEarlierMergeStopTheMerge)
     }
 }
 
-} // namespace
-} // namespace orvkit::tools
+}  // namespace
+}  // namespace orvkit::tools
 
 namespace orvkit::tools {
 namespace {
@@ -343,9 +393,11 @@ TEST(StreamFuse, TakesEachAssetsOwnBytesFromThePlainAndThePrefixedBin)
         orvtest::TempFolder temp;
         orvtest::StreamBuilder stream;
         stream.Prefixed(prefixed);
-        stream.Add({.typeId = TextureAssetType, .instanceId = 1, .data = orvtest::FromText("first")});
+        stream.Add(
+            {.typeId = TextureAssetType, .instanceId = 1, .data = orvtest::FromText("first")});
         stream.Add({.typeId = TextureAssetType, .instanceId = 2});
-        stream.Add({.typeId = TextureAssetType, .instanceId = 3, .data = orvtest::FromText("third!")});
+        stream.Add(
+            {.typeId = TextureAssetType, .instanceId = 3, .data = orvtest::FromText("third!")});
         stream.Write(temp.path() / "s");
         Manifest* opened = StreamOpen((temp / "s").c_str(), nullptr, nullptr);
         ASSERT_TRUE(opened);
@@ -365,7 +417,8 @@ TEST(StreamFuse, RefusesABinCutShortAfterTheStreamWasOpened)
 {
     orvtest::TempFolder temp;
     orvtest::StreamBuilder stream;
-    stream.Add({.typeId = TextureAssetType, .instanceId = 1, .data = orvtest::FromText("0123456789")});
+    stream.Add(
+        {.typeId = TextureAssetType, .instanceId = 1, .data = orvtest::FromText("0123456789")});
     stream.Write(temp.path() / "s");
     Manifest* opened = StreamOpen((temp / "s").c_str(), nullptr, nullptr);
     ASSERT_TRUE(opened);
@@ -383,5 +436,5 @@ TEST(StreamFuse, RefusesABinCutShortAfterTheStreamWasOpened)
     StreamClose(opened);
 }
 
-} // namespace
-} // namespace orvkit::tools
+}  // namespace
+}  // namespace orvkit::tools

@@ -16,7 +16,8 @@
 namespace orvkit::tools {
 namespace {
 
-bool WaitFor(const std::function<bool()>& ready, std::chrono::seconds limit = std::chrono::seconds(20))
+bool WaitFor(const std::function<bool()>& ready,
+             std::chrono::seconds limit = std::chrono::seconds(20))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!ready()) {
@@ -123,7 +124,7 @@ TEST(Win32Dialog, OpensAndSavesThroughMenuKeysAndCommonDialogs)
         HWND open = PressUntilShown(list, 'O', "Open Stream");
         if (!open)
             return fail("Ctrl+O showed no open-file dialog");
-        SetDlgItemTextA(open, 0x47C, manifest.c_str());   // the file name box
+        SetDlgItemTextA(open, 0x47C, manifest.c_str());  // the file name box
         SetDlgItemTextA(open, 0x480, manifest.c_str());
         PostMessageA(open, WM_COMMAND, IDOK, 0);
         if (!WaitFor([&] { return SendMessageA(list, LB_GETCOUNT, 0, 0) == 2; }))
@@ -145,9 +146,10 @@ TEST(Win32Dialog, OpensAndSavesThroughMenuKeysAndCommonDialogs)
                 return picker && !IsWindow(prompt);
             }))
             return fail("no folder picker after the prompt");
-        Sleep(300);   // the picker selects its start folder once it is shown
+        Sleep(300);  // the picker selects its start folder once it is shown
         PostMessageA(picker, WM_COMMAND, IDOK, 0);
-        if (!WaitFor([&] { return std::filesystem::exists(std::filesystem::path(out) / "boom.txt"); }))
+        if (!WaitFor(
+                [&] { return std::filesystem::exists(std::filesystem::path(out) / "boom.txt"); }))
             fail("Save wrote no listing");
         PostMessageA(main, WM_CLOSE, 0, 0);
     });
@@ -160,10 +162,14 @@ TEST(Win32Dialog, OpensAndSavesThroughMenuKeysAndCommonDialogs)
     const std::filesystem::path saved(out);
     EXPECT_EQ(orvtest::ReadText(saved / "boom.txt"), "Sound:boom\r\n166b084d.1.asset\r\n");
     EXPECT_EQ(orvtest::ReadFile(saved / "166b084d.1.asset"),
-              orvtest::ExpectedLooseFile({.typeId = 0x166B084D, .instanceId = 1, .typeHash = 0xA372B6C3,
-                                          .name = "Sound:boom", .data = orvtest::FromText("boom-header")}));
-    EXPECT_EQ(orvtest::ReadFile(saved / "166b084d.a372b6c3.00000001.00000000.cdata"), orvtest::BoomSideFile);
+              orvtest::ExpectedLooseFile({.typeId = 0x166B084D,
+                                          .instanceId = 1,
+                                          .typeHash = 0xA372B6C3,
+                                          .name = "Sound:boom",
+                                          .data = orvtest::FromText("boom-header")}));
+    EXPECT_EQ(orvtest::ReadFile(saved / "166b084d.a372b6c3.00000001.00000000.cdata"),
+              orvtest::BoomSideFile);
 }
 
-} // namespace
-} // namespace orvkit::tools
+}  // namespace
+}  // namespace orvkit::tools

@@ -26,7 +26,7 @@ private:
     struct Entry {
         std::string name;
         Bytes stored;
-        std::optional<uint32_t> offset;   // set for raw entries
+        std::optional<uint32_t> offset;  // set for raw entries
         uint32_t storedSize = 0;
     };
     std::vector<Entry> entries_;

@@ -14,13 +14,13 @@ using Bytes = std::vector<uint8_t>;
 void AppendU16le(Bytes& bytes, uint16_t value);
 void AppendU32le(Bytes& bytes, uint32_t value);
 void AppendU32be(Bytes& bytes, uint32_t value);
-void AppendText(Bytes& bytes, const std::string& text);   // with its zero byte
+void AppendText(Bytes& bytes, const std::string& text);  // with its zero byte
 void PutU32le(Bytes& bytes, size_t offset, uint32_t value);
 void PutU32be(Bytes& bytes, size_t offset, uint32_t value);
 
 // Bytes from a text of hexadecimal digit pairs; spaces are ignored ("10 FB 00").
 Bytes FromHex(const std::string& hex);
-Bytes FromText(const std::string& text);   // without a zero byte
+Bytes FromText(const std::string& text);  // without a zero byte
 
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
 Bytes ReadFile(const std::filesystem::path& path);

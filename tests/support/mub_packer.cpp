@@ -32,7 +32,7 @@ public:
         }
         std::vector<int64_t> head(size_t(1) << HashBits, -1);
         chain_.assign(plain_.size(), -1);
-        size_t pending = 0;   // start of the literals not yet sent
+        size_t pending = 0;  // start of the literals not yet sent
         size_t i = 0;
         while (i < plain_.size()) {
             size_t bestLength = 0, bestDistance = 0;

@@ -28,13 +28,13 @@ struct AssetSpec {
     uint32_t instanceHash = 0;
     std::string name;
     std::string source;
-    Bytes data;                          // instance data in stored (offset) form
+    Bytes data;  // instance data in stored (offset) form
     std::vector<Reference> refs;
-    std::vector<uint32_t> imports;       // the import block's words: one data offset per ref
-    std::vector<uint32_t> relocations;   // the relocation block's words as stored; see
-                                         // RelocationBlock for the usual form
-    uint32_t extra = 0;                  // written in versions 6 and 256 only
-    std::optional<Bytes> cdata;          // the side file, when the asset has one
+    std::vector<uint32_t> imports;      // the import block's words: one data offset per ref
+    std::vector<uint32_t> relocations;  // the relocation block's words as stored; see
+                                        // RelocationBlock for the usual form
+    uint32_t extra = 0;                 // written in versions 6 and 256 only
+    std::optional<Bytes> cdata;         // the side file, when the asset has one
 };
 
 // A relocation block: the offsets and the terminator 0xFFFFFFFF.
@@ -50,9 +50,9 @@ struct StreamFiles {
     Bytes bin;
     Bytes imp;
     Bytes relo;
-    std::vector<std::pair<std::string, Bytes>> sideFiles;   // leaf name, contents
-    size_t headerStart = 0;   // 4 in a prefixed manifest
-    size_t entrySize = 48;    // 44 outside versions 6 and 256
+    std::vector<std::pair<std::string, Bytes>> sideFiles;  // leaf name, contents
+    size_t headerStart = 0;                                // 4 in a prefixed manifest
+    size_t entrySize = 48;                                 // 44 outside versions 6 and 256
 
     size_t EntryOffset(size_t index) const { return headerStart + 48 + index * entrySize; }
 };

@@ -9,7 +9,10 @@ namespace orvkit::tools {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
 
 // Characters that a Windows file name cannot hold, besides the control characters.
 bool IsForbidden(char c)
@@ -22,19 +25,19 @@ bool IsForbidden(char c)
 bool IsDeviceName(std::string_view part)
 {
     static constexpr std::array<std::string_view, 22> devices = {
-        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
-        "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
-        "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
     std::string_view base = part.substr(0, part.find('.'));
     while (!base.empty() && base.back() == ' ')
         base.remove_suffix(1);
     return std::any_of(devices.begin(), devices.end(), [&](std::string_view device) {
-        return std::equal(base.begin(), base.end(), device.begin(), device.end(),
-                          [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+        return std::equal(
+            base.begin(), base.end(), device.begin(), device.end(),
+            [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
     });
 }
 
-} // namespace
+}  // namespace
 
 std::string_view ItemText(std::string_view assetName)
 {
@@ -94,4 +97,4 @@ std::optional<std::string> ListingFileName(std::string_view assetName)
     return *stem + ".txt";
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

@@ -32,6 +32,6 @@ std::optional<std::string> SafeFileStem(std::string_view name);
 // the save started from; nothing when that text cannot name a file inside the target folder.
 std::optional<std::string> ListingFileName(std::string_view assetName);
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

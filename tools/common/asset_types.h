@@ -21,6 +21,6 @@ inline constexpr std::uint32_t AudioFileAssetType = 0x166B084D;
 // A type hash, not a type id: audio assets with it keep their channel count elsewhere.
 inline constexpr std::uint32_t AudioFileLayoutHash = 0xA372B6C3;
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

@@ -122,13 +122,17 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix)
     if (text.size() < suffix.size())
         return false;
     return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
     });
 }
 
 // Plain descriptors for whole-file reads: no stdio buffer between the file and its bytes.
 #if defined(_WIN32)
-int OpenForReading(const fs::path& path) { return _open(path.string().c_str(), _O_RDONLY | _O_BINARY); }
+int OpenForReading(const fs::path& path)
+{
+    return _open(path.string().c_str(), _O_RDONLY | _O_BINARY);
+}
 std::size_t SizeOfOpenFile(int file)
 {
     struct _stat64 status;
@@ -138,9 +142,15 @@ std::int64_t ReadSome(int file, std::uint8_t* into, std::size_t count)
 {
     return _read(file, into, static_cast<unsigned>(std::min<std::size_t>(count, 1u << 30)));
 }
-void CloseFile(int file) { _close(file); }
+void CloseFile(int file)
+{
+    _close(file);
+}
 #else
-int OpenForReading(const fs::path& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+int OpenForReading(const fs::path& path)
+{
+    return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
 std::size_t SizeOfOpenFile(int file)
 {
     struct stat status;
@@ -154,7 +164,10 @@ std::int64_t ReadSome(int file, std::uint8_t* into, std::size_t count)
     while (got < 0 && errno == EINTR);
     return got;
 }
-void CloseFile(int file) { close(file); }
+void CloseFile(int file)
+{
+    close(file);
+}
 #endif
 
 class RealFiles final : public FileSystem {
@@ -214,7 +227,8 @@ public:
     bool Copy(const std::string& from, const std::string& to) override
     {
         std::error_code error;
-        fs::copy_file(NativePath(from), NativePath(to), fs::copy_options::overwrite_existing, error);
+        fs::copy_file(NativePath(from), NativePath(to), fs::copy_options::overwrite_existing,
+                      error);
         return !error;
     }
 
@@ -257,7 +271,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 FileSystem& RealFileSystem()
 {
@@ -280,4 +294,4 @@ bool WriteFileReplacing(FileSystem& fs, const std::string& path, const void* byt
     return true;
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

@@ -56,6 +56,6 @@ FileSystem& RealFileSystem();
 bool WriteFileReplacing(FileSystem& fs, const std::string& path, const void* bytes,
                         std::size_t count);
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

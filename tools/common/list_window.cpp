@@ -68,4 +68,4 @@ void ListWindowTool::Close(ui::Dialog& dialog)
     dialog.End(0);
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

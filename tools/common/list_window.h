@@ -43,6 +43,6 @@ private:
     bool closeRequested_ = false;
 };
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

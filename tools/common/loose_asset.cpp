@@ -62,13 +62,14 @@ private:
     std::size_t position_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> EncodeLooseAsset(const LooseAssetView& asset)
 {
     std::vector<std::uint8_t> out;
     out.reserve(40 + 8 * asset.references.size() + asset.name.size() + asset.sourceName.size() +
-                asset.instanceData.size() + asset.relocationBlock.size() + asset.importBlock.size());
+                asset.instanceData.size() + asset.relocationBlock.size() +
+                asset.importBlock.size());
     PutWord(out, asset.typeId);
     PutWord(out, asset.instanceId);
     PutWord(out, asset.typeHash);
@@ -116,4 +117,4 @@ std::optional<LooseAssetView> DecodeLooseAsset(std::span<const std::uint8_t> fil
     return asset;
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

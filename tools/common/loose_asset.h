@@ -42,6 +42,6 @@ std::vector<std::uint8_t> EncodeLooseAsset(const LooseAssetView& asset);
 // Reads a whole loose file. Refused (nothing) unless its sizes add up to exactly its length.
 std::optional<LooseAssetView> DecodeLooseAsset(std::span<const std::uint8_t> file);
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

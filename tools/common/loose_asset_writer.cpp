@@ -11,7 +11,7 @@ std::span<const std::uint8_t> Bytes(const std::uint8_t* bytes, std::uint32_t siz
     return {bytes, size};
 }
 
-} // namespace
+}  // namespace
 
 LooseAssetView LooseViewOf(const Asset& asset)
 {
@@ -54,4 +54,4 @@ void AssetListing::AddSubobject(std::string_view name, std::int32_t bone)
     Line("subobject " + std::string(name) + " bone " + std::to_string(bone));
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

@@ -34,6 +34,6 @@ private:
     std::string text_;
 };
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

@@ -8,9 +8,8 @@
 
 namespace orvkit::tools {
 
-std::vector<StreamListItem> ListStreamAssets(const Manifest& stream,
-                                             std::span<const std::uint32_t> types,
-                                             ItemTextForm form)
+std::vector<StreamListItem>
+ListStreamAssets(const Manifest& stream, std::span<const std::uint32_t> types, ItemTextForm form)
 {
     std::vector<StreamListItem> items;
     if (stream.streams.empty())
@@ -48,7 +47,10 @@ StreamTool::StreamTool(std::vector<std::uint32_t> listedTypes, ItemTextForm form
 {
 }
 
-StreamTool::~StreamTool() { Release(); }
+StreamTool::~StreamTool()
+{
+    Release();
+}
 
 void StreamTool::Release()
 {
@@ -91,4 +93,4 @@ std::optional<std::uint32_t> StreamTool::AskSaveTarget(ui::Dialog& dialog)
     return index;
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

@@ -24,9 +24,8 @@ struct StreamListItem {
 
 // The assets of the stream's newest stream that a tool lists: those of the given types with
 // instance data, in entry order.
-std::vector<StreamListItem> ListStreamAssets(const Manifest& stream,
-                                             std::span<const std::uint32_t> types,
-                                             ItemTextForm form);
+std::vector<StreamListItem>
+ListStreamAssets(const Manifest& stream, std::span<const std::uint32_t> types, ItemTextForm form);
 
 // The stream base path for a chosen file: cut at its last '.', made absolute so that it still
 // names the stream after the current directory moves to a target folder.
@@ -58,6 +57,6 @@ private:
     ItemTextForm form_;
 };
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

@@ -16,57 +16,57 @@
 namespace flashmend {
 
 struct ActionStep {
-  uint32_t inputLength;   // bytes the action occupies in the input
-  uint32_t outputLength;  // bytes written for it
+    uint32_t inputLength;   // bytes the action occupies in the input
+    uint32_t outputLength;  // bytes written for it
 };
 
 // One field of the block buffer that is filled once the whole block has been converted.
 struct BranchFixup {
-  enum class Field {
-    Offset,     // signed 16 bits: output bytes from the base to the target
-    Size,       // unsigned 16 bits: output bytes from the base to the target
-    SkipCount,  // unsigned 8 bits: output actions among the next `targetInput` input actions
-  };
-  Field field;
-  uint32_t fieldPosition;  // block position of the field's first byte
-  size_t baseInput;        // input position the value is counted from
-  size_t targetInput;      // input position the field must reach (SkipCount: an action count)
+    enum class Field {
+        Offset,     // signed 16 bits: output bytes from the base to the target
+        Size,       // unsigned 16 bits: output bytes from the base to the target
+        SkipCount,  // unsigned 8 bits: output actions among the next `targetInput` input actions
+    };
+    Field field;
+    uint32_t fieldPosition;  // block position of the field's first byte
+    size_t baseInput;        // input position the value is counted from
+    size_t targetInput;      // input position the field must reach (SkipCount: an action count)
 };
 
 class ActionConverter {
- public:
-  // Converts the action at `action`'s position (bounded by its end, the end of the enclosing
-  // record) and appends it to `block`.
-  ActionStep ConvertAction(ByteReader action, std::vector<uint8_t>& block);
+public:
+    // Converts the action at `action`'s position (bounded by its end, the end of the enclosing
+    // record) and appends it to `block`.
+    ActionStep ConvertAction(ByteReader action, std::vector<uint8_t>& block);
 
-  // What ConvertAction would write for the same action in the current state, without writing.
-  ActionStep ConvertedActionSize(ByteReader action) const;
+    // What ConvertAction would write for the same action in the current state, without writing.
+    ActionStep ConvertedActionSize(ByteReader action) const;
 
-  // Fills every pending field of the block and starts a new block.
-  void ApplyFixups(std::vector<uint8_t>& block);
+    // Fills every pending field of the block and starts a new block.
+    void ApplyFixups(std::vector<uint8_t>& block);
 
-  // The index of "_global" in the constant pool in force, when an 8-bit constant can name it.
-  std::optional<uint8_t> globalIndex() const { return globalIndex_; }
+    // The index of "_global" in the constant pool in force, when an 8-bit constant can name it.
+    std::optional<uint8_t> globalIndex() const { return globalIndex_; }
 
- private:
-  struct Landmark {
-    size_t input;      // input position of an action start, or of the block end
-    uint32_t output;   // block position where its conversion starts
-    uint32_t actions;  // output actions written before it in the block
-  };
+private:
+    struct Landmark {
+        size_t input;      // input position of an action start, or of the block end
+        uint32_t output;   // block position where its conversion starts
+        uint32_t actions;  // output actions written before it in the block
+    };
 
-  void NoteCountingFields(uint8_t opcode, ByteReader payload, size_t entryOutput);
-  void NoteConstantPool(ByteReader payload);
-  void AddFixup(BranchFixup::Field field, size_t fieldPosition, size_t baseInput,
-                size_t targetInput);
-  // Index of the landmark at `input`, searched from index `from` on when it lies there.
-  size_t FindLandmark(size_t input, size_t from) const;
+    void NoteCountingFields(uint8_t opcode, ByteReader payload, size_t entryOutput);
+    void NoteConstantPool(ByteReader payload);
+    void AddFixup(BranchFixup::Field field, size_t fieldPosition, size_t baseInput,
+                  size_t targetInput);
+    // Index of the landmark at `input`, searched from index `from` on when it lies there.
+    size_t FindLandmark(size_t input, size_t from) const;
 
-  std::optional<uint8_t> globalIndex_;
-  std::vector<BranchFixup> fixups_;
-  std::vector<Landmark> landmarks_;
-  size_t blockEnd_ = 0;
-  uint32_t outputActions_ = 0;
+    std::optional<uint8_t> globalIndex_;
+    std::vector<BranchFixup> fixups_;
+    std::vector<Landmark> landmarks_;
+    size_t blockEnd_ = 0;
+    uint32_t outputActions_ = 0;
 };
 
 }  // namespace flashmend

@@ -12,14 +12,16 @@ using namespace std::string_view_literals;
 // 8 constant index of 8 bits, 9 constant index of 16 bits. The actions: 1C GetVariable,
 // 1D SetVariable, 4E GetMember, 4F SetMember, 3D CallFunction, 52 CallMethod, 17 Pop.
 constexpr ExtendedRewrite kRewrites[] = {
-    {0x59, "ZelPushZero", Operand::None, "\x96\x09\x00\x06\x00\x00\x00\x00\x00\x00\x00\x00"sv, ""sv, ""sv},
+    {0x59, "ZelPushZero", Operand::None, "\x96\x09\x00\x06\x00\x00\x00\x00\x00\x00\x00\x00"sv, ""sv,
+     ""sv},
     {0x5A, "ZelPushOne", Operand::None, "\x96\x05\x00\x07\x01\x00\x00\x00"sv, ""sv, ""sv},
     {0x5B, "ZelCallFunctionPop", Operand::None, ""sv, ""sv, "\x3D\x17"sv},
     {0x5D, "ZelCAllMethodPop", Operand::None, ""sv, ""sv, "\x52\x17"sv},
     {0x5E, "ZelCallMethod", Operand::None, ""sv, ""sv, "\x52"sv},
     {0x70, "ZelPushThis", Operand::None, "\x96\x06\x00\x00this\x00"sv, ""sv, "\x1C"sv},
     {0x71, "ZelPushGlobal", Operand::GlobalIndex, "\x96\x02\x00\x08"sv, ""sv, "\x1C"sv},
-    {0x72, "ZelZeroVariable", Operand::None, "\x96\x09\x00\x06\x00\x00\x00\x00\x00\x00\x00\x00"sv, ""sv, "\x1D"sv},
+    {0x72, "ZelZeroVariable", Operand::None, "\x96\x09\x00\x06\x00\x00\x00\x00\x00\x00\x00\x00"sv,
+     ""sv, "\x1D"sv},
     {0x73, "ZelPushTrue", Operand::None, "\x96\x02\x00\x05\x01"sv, ""sv, ""sv},
     {0x74, "ZelPushFalse", Operand::None, "\x96\x02\x00\x05\x00"sv, ""sv, ""sv},
     {0x75, "ZelPushNull", Operand::None, "\x96\x01\x00\x02"sv, ""sv, ""sv},
@@ -44,16 +46,21 @@ constexpr ExtendedRewrite kRewrites[] = {
     {0xB9, "ZelPushRegister", Operand::Byte, "\x96\x02\x00\x04"sv, ""sv, ""sv},
 };
 
-constexpr std::array<const ExtendedRewrite*, 256> IndexByOpcode() {
-  std::array<const ExtendedRewrite*, 256> index{};
-  for (const ExtendedRewrite& row : kRewrites) index[row.opcode] = &row;
-  return index;
+constexpr std::array<const ExtendedRewrite*, 256> IndexByOpcode()
+{
+    std::array<const ExtendedRewrite*, 256> index{};
+    for (const ExtendedRewrite& row : kRewrites)
+        index[row.opcode] = &row;
+    return index;
 }
 
 constexpr std::array<const ExtendedRewrite*, 256> kRewriteByOpcode = IndexByOpcode();
 
 }  // namespace
 
-const ExtendedRewrite* FindExtendedRewrite(uint8_t opcode) { return kRewriteByOpcode[opcode]; }
+const ExtendedRewrite* FindExtendedRewrite(uint8_t opcode)
+{
+    return kRewriteByOpcode[opcode];
+}
 
 }  // namespace flashmend

@@ -10,14 +10,14 @@ namespace flashmend {
 
 // Reads bit fields most significant bit first, taking a new byte when the current one is spent.
 class BitReader {
- public:
-  explicit BitReader(ByteReader bytes) : bytes_(bytes) {}
-  uint32_t ReadBits(unsigned count);
+public:
+    explicit BitReader(ByteReader bytes) : bytes_(bytes) {}
+    uint32_t ReadBits(unsigned count);
 
- private:
-  ByteReader bytes_;
-  uint8_t current_ = 0;
-  unsigned unread_ = 0;
+private:
+    ByteReader bytes_;
+    uint8_t current_ = 0;
+    unsigned unread_ = 0;
 };
 
 // Each measures the record that starts at `at` (on a byte boundary) and returns its length in

@@ -11,20 +11,20 @@
 namespace flashmend {
 
 class TagRewriter {
- public:
-  // Rewrites the tags that fill `tags` exactly and appends them to `out`.
-  void RewriteTags(ByteReader tags, Bytes& out, bool insideSprite);
+public:
+    // Rewrites the tags that fill `tags` exactly and appends them to `out`.
+    void RewriteTags(ByteReader tags, Bytes& out, bool insideSprite);
 
- private:
-  enum class BlockEnd { AfterActionEnd, AtLimit };
+private:
+    enum class BlockEnd { AfterActionEnd, AtLimit };
 
-  void RewriteActionTag(uint16_t code, ByteReader tag, Bytes& out);
-  void RewritePlaceObject2(ByteReader tag, Bytes& out);
-  void RewriteDefineButton2(ByteReader tag, Bytes& out);
-  void RewriteDefineSprite(ByteReader tag, Bytes& out);
-  Bytes RunActionBlock(ByteReader& input, std::span<const uint8_t> prefix, BlockEnd until);
+    void RewriteActionTag(uint16_t code, ByteReader tag, Bytes& out);
+    void RewritePlaceObject2(ByteReader tag, Bytes& out);
+    void RewriteDefineButton2(ByteReader tag, Bytes& out);
+    void RewriteDefineSprite(ByteReader tag, Bytes& out);
+    Bytes RunActionBlock(ByteReader& input, std::span<const uint8_t> prefix, BlockEnd until);
 
-  ActionConverter converter_;
+    ActionConverter converter_;
 };
 
 // Appends the header of a rebuilt tag (short form below 63 bytes) and its body.

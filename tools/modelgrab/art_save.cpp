@@ -28,7 +28,7 @@ bool ReadWord(const Asset& asset, std::uint64_t offset, std::uint32_t& value)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::vector<Subobject>> ContainerSubobjects(const Asset& container)
 {
@@ -50,8 +50,8 @@ std::optional<std::vector<Subobject>> ContainerSubobjects(const Asset& container
         if (static_cast<std::uint64_t>(nameOffset) + nameLength > container.instanceSize)
             return std::nullopt;
         const char* name = reinterpret_cast<const char*>(container.data + nameOffset);
-        subobjects.push_back({std::string(name, strnlen(name, nameLength)),
-                              static_cast<std::int32_t>(bone)});
+        subobjects.push_back(
+            {std::string(name, strnlen(name, nameLength)), static_cast<std::int32_t>(bone)});
     }
     return subobjects;
 }
@@ -92,4 +92,4 @@ ArtSaveReport SaveArt(Manifest& stream, std::uint32_t index, const std::string& 
     return report;
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

@@ -23,8 +23,8 @@ struct Subobject {
 std::optional<std::vector<Subobject>> ContainerSubobjects(const Asset& container);
 
 struct ArtSaveReport {
-    std::vector<std::string> looseFiles;   // written, in the order of writing
-    std::size_t failed = 0;                // loose files that could not be written
+    std::vector<std::string> looseFiles;  // written, in the order of writing
+    std::size_t failed = 0;               // loose files that could not be written
     bool listingWritten = false;
 };
 
@@ -33,6 +33,6 @@ struct ArtSaveReport {
 ArtSaveReport SaveArt(Manifest& stream, std::uint32_t index, const std::string& folder,
                       FileSystem& fs);
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

@@ -31,15 +31,24 @@ private:
     std::vector<Asset*>* ListFor(std::uint32_t typeId, bool acceptGroups, bool acceptSubgroups)
     {
         switch (typeId) {
-        case ArtGroupAssetType: return acceptGroups ? &lists_.artGroups : nullptr;
-        case ArtSubgroupAssetType: return acceptSubgroups ? &lists_.artSubgroups : nullptr;
-        case TextureAssetType: return &lists_.textures;
-        case ContainerAssetType: return &lists_.containers;
-        case LeafArtAssetType1: return &lists_.leafArt1;
-        case LeafArtAssetType2: return &lists_.leafArt2;
-        case CompositeArtAssetType: return &lists_.composites;
-        case UnlinkedArtAssetType: return &lists_.unlinkedArt;
-        default: return nullptr;
+        case ArtGroupAssetType:
+            return acceptGroups ? &lists_.artGroups : nullptr;
+        case ArtSubgroupAssetType:
+            return acceptSubgroups ? &lists_.artSubgroups : nullptr;
+        case TextureAssetType:
+            return &lists_.textures;
+        case ContainerAssetType:
+            return &lists_.containers;
+        case LeafArtAssetType1:
+            return &lists_.leafArt1;
+        case LeafArtAssetType2:
+            return &lists_.leafArt2;
+        case CompositeArtAssetType:
+            return &lists_.composites;
+        case UnlinkedArtAssetType:
+            return &lists_.unlinkedArt;
+        default:
+            return nullptr;
         }
     }
 
@@ -58,7 +67,7 @@ void WalkGrowing(ArtWalk& walk, const std::vector<Asset*>& list)
         walk.Resolve(*list[i], false, false);
 }
 
-} // namespace
+}  // namespace
 
 ArtLists CollectObjectArt(Manifest& stream, const Asset& object)
 {
@@ -75,8 +84,8 @@ ArtLists CollectObjectArt(Manifest& stream, const Asset& object)
 
 std::vector<const std::vector<Asset*>*> WrittenArt(const ArtLists& lists)
 {
-    return {&lists.textures,  &lists.containers, &lists.leafArt1,
-            &lists.leafArt2,  &lists.composites, &lists.unlinkedArt};
+    return {&lists.textures, &lists.containers, &lists.leafArt1,
+            &lists.leafArt2, &lists.composites, &lists.unlinkedArt};
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

@@ -27,6 +27,6 @@ ArtLists CollectObjectArt(Manifest& stream, const Asset& object);
 // The lists that a save writes, in the order it writes them.
 std::vector<const std::vector<Asset*>*> WrittenArt(const ArtLists& lists);
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

@@ -11,7 +11,8 @@ ui::DialogLayout ModelGrabLayout()
     return ListWindowLayout("Model Grabber", "&Save art\tCtrl+S");
 }
 
-ModelGrabDialogProc::ModelGrabDialogProc() : StreamTool({ObjectAssetType}, ItemTextForm::AfterFirstColon)
+ModelGrabDialogProc::ModelGrabDialogProc()
+    : StreamTool({ObjectAssetType}, ItemTextForm::AfterFirstColon)
 {
 }
 
@@ -22,4 +23,4 @@ void ModelGrabDialogProc::Save(ui::Dialog& dialog)
         SaveArt(*currentStream, *index, targetFolder, RealFileSystem());
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

@@ -16,6 +16,6 @@ protected:
     void Save(ui::Dialog& dialog) override;
 };
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

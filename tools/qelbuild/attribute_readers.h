@@ -15,8 +15,8 @@ namespace qelbuild {
 
 // A description that cannot be built: a text that the movie needs is missing.
 class DescriptionError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // Blanks, an optional sign and decimal digits up to the first other character. A minus sign

@@ -11,73 +11,80 @@ constexpr int kMaxDepth = 256;
 
 // The element depth that the text reaches, by its tags; comments, declarations, CDATA sections
 // and quoted attribute values are stepped over.
-int NestingDepth(std::string_view text) {
-  int depth = 0, deepest = 0;
-  std::size_t at = 0;
-  while ((at = text.find('<', at)) != std::string_view::npos) {
-    const std::string_view rest = text.substr(at);
-    if (rest.starts_with("<!--")) {
-      const std::size_t end = text.find("-->", at + 4);
-      at = end == std::string_view::npos ? text.size() : end + 3;
-    } else if (rest.starts_with("<![CDATA[")) {
-      const std::size_t end = text.find("]]>", at + 9);
-      at = end == std::string_view::npos ? text.size() : end + 3;
-    } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
-      const std::size_t end = text.find('>', at + 2);
-      at = end == std::string_view::npos ? text.size() : end + 1;
-    } else if (rest.starts_with("</")) {
-      --depth;
-      at += 2;
-    } else {
-      // A start tag: find its end outside quoted values; "/>" closes it at once.
-      std::size_t i = at + 1;
-      char quote = 0;
-      for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote != 0) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (c == '>') {
-          break;
+int NestingDepth(std::string_view text)
+{
+    int depth = 0, deepest = 0;
+    std::size_t at = 0;
+    while ((at = text.find('<', at)) != std::string_view::npos) {
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<!--")) {
+            const std::size_t end = text.find("-->", at + 4);
+            at = end == std::string_view::npos ? text.size() : end + 3;
+        } else if (rest.starts_with("<![CDATA[")) {
+            const std::size_t end = text.find("]]>", at + 9);
+            at = end == std::string_view::npos ? text.size() : end + 3;
+        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
+            const std::size_t end = text.find('>', at + 2);
+            at = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (rest.starts_with("</")) {
+            --depth;
+            at += 2;
+        } else {
+            // A start tag: find its end outside quoted values; "/>" closes it at once.
+            std::size_t i = at + 1;
+            char quote = 0;
+            for (; i < text.size(); ++i) {
+                const char c = text[i];
+                if (quote != 0) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            const bool empty = i < text.size() && text[i - 1] == '/';
+            if (!empty && ++depth > deepest)
+                deepest = depth;
+            at = i;
         }
-      }
-      const bool empty = i < text.size() && text[i - 1] == '/';
-      if (!empty && ++depth > deepest) deepest = depth;
-      at = i;
     }
-  }
-  return deepest;
+    return deepest;
 }
 
 }  // namespace
 
-std::string NormalizedText(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r') {
-      text.push_back(bytes[i]);
-      continue;
+std::string NormalizedText(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r') {
+            text.push_back(bytes[i]);
+            continue;
+        }
+        text.push_back('\n');
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
     }
-    text.push_back('\n');
-    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-  }
-  return text;
+    return text;
 }
 
-bool ParseDescription(const std::string& text, TiXmlDocument& document, std::string& why) {
-  if (NestingDepth(text) > kMaxDepth) {
-    why = "elements nest deeper than " + std::to_string(kMaxDepth) + " levels";
-    return false;
-  }
-  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-  if (document.Error()) {
-    why = "line " + std::to_string(document.ErrorRow()) + ": " + document.ErrorDesc();
-    return false;
-  }
-  return true;
+bool ParseDescription(const std::string& text, TiXmlDocument& document, std::string& why)
+{
+    if (NestingDepth(text) > kMaxDepth) {
+        why = "elements nest deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (document.Error()) {
+        why = "line " + std::to_string(document.ErrorRow()) + ": " + document.ErrorDesc();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace qelbuild

@@ -9,87 +9,90 @@ using qelreader::Dec;
 using qelreader::Fixed;
 using qelreader::Unsigned;
 
-void XmlDescription::WriteActionsXml(uint32_t block, std::string_view prefix) {
-  qelreader::ActionCursor cursor(qel_, block);
-  for (;;) {
-    const Action action = cursor.Next();
-    WriteAction(action, prefix);
-    if (action.opcode == qelreader::kActionEnd) break;
-  }
+void XmlDescription::WriteActionsXml(uint32_t block, std::string_view prefix)
+{
+    qelreader::ActionCursor cursor(qel_, block);
+    for (;;) {
+        const Action action = cursor.Next();
+        WriteAction(action, prefix);
+        if (action.opcode == qelreader::kActionEnd)
+            break;
+    }
 }
 
-void XmlDescription::WriteAction(const Action& a, std::string_view prefix) {
-  const std::string opcode = Unsigned(a.opcode);
-  const std::string_view element = qelreader::ElementOf(a.form);
-  switch (a.form) {
+void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
+{
+    const std::string opcode = Unsigned(a.opcode);
+    const std::string_view element = qelreader::ElementOf(a.form);
+    switch (a.form) {
     case ActionForm::None:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" />\n";
-      break;
+        out_ << prefix << '<' << element << " action=\"" << opcode << "\" />\n";
+        break;
     case ActionForm::AlignedNumber:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" pos=\""
-           << Dec(uint32_t(a.number)) << "\" />\n";
-      break;
+        out_ << prefix << '<' << element << " action=\"" << opcode << "\" pos=\""
+             << Dec(uint32_t(a.number)) << "\" />\n";
+        break;
     case ActionForm::AddressAndTarget:
-      out_ << prefix << '<' << element << " str1=\"" << Escaped{a.text} << "\" str2=\""
-           << Escaped{a.target} << "\" />\n";
-      break;
+        out_ << prefix << '<' << element << " str1=\"" << Escaped{a.text} << "\" str2=\""
+             << Escaped{a.target} << "\" />\n";
+        break;
     case ActionForm::ConstantPool:
     case ActionForm::PushTable: {
-      const bool pool = a.form == ActionForm::ConstantPool;
-      out_ << prefix << '<' << element << ">\n";
-      for (uint32_t i = 0; i < a.count; ++i) {
-        out_ << prefix << (pool ? "\t<constant val=\"" : "\t<data value=\"")
-             << Dec(qelreader::TableEntry(qel_, a, i)) << "\" />\n";
-      }
-      out_ << prefix << "</" << element << ">\n";
-      break;
+        const bool pool = a.form == ActionForm::ConstantPool;
+        out_ << prefix << '<' << element << ">\n";
+        for (uint32_t i = 0; i < a.count; ++i) {
+            out_ << prefix << (pool ? "\t<constant val=\"" : "\t<data value=\"")
+                 << Dec(qelreader::TableEntry(qel_, a, i)) << "\" />\n";
+        }
+        out_ << prefix << "</" << element << ">\n";
+        break;
     }
     case ActionForm::Text:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" str=\"" << Escaped{a.text}
-           << "\" />\n";
-      break;
-    case ActionForm::Function2:
-      out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" flags=\""
-           << Dec(a.flags) << "\" size=\"" << Dec(a.size) << "\">\n";
-      for (uint32_t i = 0; i < a.count; ++i) {
-        const qelreader::FunctionParam param = qelreader::Parameter(qel_, a, i);
-        out_ << prefix << "\t<argument reg=\"" << Dec(param.reg) << "\" name=\""
-             << Escaped{param.name} << "\" />\n";
-      }
-      out_ << prefix << "</" << element << ">\n";
-      break;
-    case ActionForm::Function:
-      out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" size=\""
-           << Dec(a.size) << "\">\n";
-      for (uint32_t i = 0; i < a.count; ++i) {
-        out_ << prefix << "\t<argument name=\"" << Escaped{qelreader::Parameter(qel_, a, i).name}
+        out_ << prefix << '<' << element << " action=\"" << opcode << "\" str=\"" << Escaped{a.text}
              << "\" />\n";
-      }
-      out_ << prefix << "</" << element << ">\n";
-      break;
+        break;
+    case ActionForm::Function2:
+        out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" flags=\""
+             << Dec(a.flags) << "\" size=\"" << Dec(a.size) << "\">\n";
+        for (uint32_t i = 0; i < a.count; ++i) {
+            const qelreader::FunctionParam param = qelreader::Parameter(qel_, a, i);
+            out_ << prefix << "\t<argument reg=\"" << Dec(param.reg) << "\" name=\""
+                 << Escaped{param.name} << "\" />\n";
+        }
+        out_ << prefix << "</" << element << ">\n";
+        break;
+    case ActionForm::Function:
+        out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" size=\""
+             << Dec(a.size) << "\">\n";
+        for (uint32_t i = 0; i < a.count; ++i) {
+            out_ << prefix << "\t<argument name=\""
+                 << Escaped{qelreader::Parameter(qel_, a, i).name} << "\" />\n";
+        }
+        out_ << prefix << "</" << element << ">\n";
+        break;
     case ActionForm::FiveWords:
-      // The Try action: its five words, read back by qelbuild into the same bytes.
-      out_ << prefix << '<' << element << " w1=\"" << Dec(a.words[0]) << "\" w2=\""
-           << Dec(a.words[1]) << "\" w3=\"" << Dec(a.words[2]) << "\" w4=\"" << Dec(a.words[3])
-           << "\" w5=\"" << Dec(a.words[4]) << "\" />\n";
-      break;
+        // The Try action: its five words, read back by qelbuild into the same bytes.
+        out_ << prefix << '<' << element << " w1=\"" << Dec(a.words[0]) << "\" w2=\""
+             << Dec(a.words[1]) << "\" w3=\"" << Dec(a.words[2]) << "\" w4=\"" << Dec(a.words[3])
+             << "\" w5=\"" << Dec(a.words[4]) << "\" />\n";
+        break;
     case ActionForm::Byte:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\"" << Unsigned(a.byte)
-           << "\" />\n";
-      break;
+        out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
+             << Unsigned(a.byte) << "\" />\n";
+        break;
     case ActionForm::Short:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
-           << Unsigned(a.shortValue) << "\" />\n";
-      break;
+        out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
+             << Unsigned(a.shortValue) << "\" />\n";
+        break;
     case ActionForm::Float:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
-           << Fixed(a.floatValue) << "\" />\n";
-      break;
+        out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
+             << Fixed(a.floatValue) << "\" />\n";
+        break;
     case ActionForm::Long:
-      out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
-           << Dec(uint32_t(a.number)) << "\" />\n";
-      break;
-  }
+        out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
+             << Dec(uint32_t(a.number)) << "\" />\n";
+        break;
+    }
 }
 
 }  // namespace qelexport

@@ -12,13 +12,13 @@ namespace {
 // The indentation of frames and their items, which differs between the movie's frames and a
 // sprite's, irregular places included.
 struct FrameIndent {
-  std::string_view frames;       // <frames>
-  std::string_view frame;        // <frame>
-  std::string_view item;         // the item elements
-  std::string_view inner;        // an item's actions, poname, clipactions, clipaction
-  std::string_view clipActions;  // the actions of a clip event
-  std::string_view clipClose;    // </clipaction>
-  std::string_view initActions;  // the actions of an init action
+    std::string_view frames;       // <frames>
+    std::string_view frame;        // <frame>
+    std::string_view item;         // the item elements
+    std::string_view inner;        // an item's actions, poname, clipactions, clipaction
+    std::string_view clipActions;  // the actions of a clip event
+    std::string_view clipClose;    // </clipaction>
+    std::string_view initActions;  // the actions of an init action
 };
 
 constexpr FrameIndent kMovieFrames{"\t\t",         "\t\t\t",   "\t\t\t\t",  "\t\t\t\t\t",
@@ -26,252 +26,298 @@ constexpr FrameIndent kMovieFrames{"\t\t",         "\t\t\t",   "\t\t\t\t",  "\t\
 constexpr FrameIndent kSpriteFrames{"\t",         "\t\t",     "\t\t\t",    "\t\t\t\t",
                                     "\t\t\t\t\t", "\t\t\t\t", "\t\t\t\t\t"};
 
-const FrameIndent& IndentOf(FrameOwner owner) {
-  return owner == FrameOwner::Movie ? kMovieFrames : kSpriteFrames;
+const FrameIndent& IndentOf(FrameOwner owner)
+{
+    return owner == FrameOwner::Movie ? kMovieFrames : kSpriteFrames;
 }
 
 // A packed colour as four attributes, red from the top byte down to alpha.
-std::string SplitColor(uint32_t color) {
-  return "red=\"" + std::to_string(color >> 24) + "\" green=\"" +
-         std::to_string(color >> 16 & 0xFF) + "\" blue=\"" + std::to_string(color >> 8 & 0xFF) +
-         "\" alpha=\"" + std::to_string(color & 0xFF) + "\"";
+std::string SplitColor(uint32_t color)
+{
+    return "red=\"" + std::to_string(color >> 24) + "\" green=\"" +
+           std::to_string(color >> 16 & 0xFF) + "\" blue=\"" + std::to_string(color >> 8 & 0xFF) +
+           "\" alpha=\"" + std::to_string(color & 0xFF) + "\"";
 }
 
-std::string BoundsAttributes(const qelreader::Bounds& b) {
-  return "top=\"" + Fixed(b.top) + "\" left=\"" + Fixed(b.left) + "\" bottom=\"" + Fixed(b.bottom) +
-         "\" right=\"" + Fixed(b.right) + "\"";
+std::string BoundsAttributes(const qelreader::Bounds& b)
+{
+    return "top=\"" + Fixed(b.top) + "\" left=\"" + Fixed(b.left) + "\" bottom=\"" +
+           Fixed(b.bottom) + "\" right=\"" + Fixed(b.right) + "\"";
 }
 
-std::string MatrixAttributes(const qelreader::Matrix& m) {
-  return "rotm00=\"" + Fixed(m.rotm00) + "\" rotm01=\"" + Fixed(m.rotm01) + "\" rotm10=\"" +
-         Fixed(m.rotm10) + "\" rotm11=\"" + Fixed(m.rotm11) + "\" tx=\"" + Fixed(m.tx) +
-         "\" ty=\"" + Fixed(m.ty) + "\"";
+std::string MatrixAttributes(const qelreader::Matrix& m)
+{
+    return "rotm00=\"" + Fixed(m.rotm00) + "\" rotm01=\"" + Fixed(m.rotm01) + "\" rotm10=\"" +
+           Fixed(m.rotm10) + "\" rotm11=\"" + Fixed(m.rotm11) + "\" tx=\"" + Fixed(m.tx) +
+           "\" ty=\"" + Fixed(m.ty) + "\"";
 }
 
 }  // namespace
 
-qelreader::TextOut& operator<<(qelreader::TextOut& out, Escaped escaped) {
-  std::string_view text = escaped.text;
-  for (std::size_t special; (special = text.find_first_of("&<>\"")) != std::string_view::npos;) {
-    out << text.substr(0, special);
-    switch (text[special]) {
-      case '&':
-        out << "&amp;";
-        break;
-      case '<':
-        out << "&lt;";
-        break;
-      case '>':
-        out << "&gt;";
-        break;
-      default:
-        out << "&quot;";
-        break;
-    }
-    text.remove_prefix(special + 1);
-  }
-  return out << text;
-}
-
-void XmlDescription::OnHead(const qelreader::MovieHead&) {
-  out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-       << "<qeldata>\n"
-       << "\t<movieclip>\n";
-}
-
-void XmlDescription::OnImports(const std::vector<qelreader::Import>& imports) {
-  out_ << "\t\t<imports>\n";
-  for (const qelreader::Import& import : imports) {
-    out_ << "\t\t\t<import name=\"" << Escaped{import.name} << "\" movie=\""
-         << Escaped{import.movie} << "\" character=\"" << Dec(import.character) << "\" />\n";
-  }
-  out_ << "\t\t</imports>\n";
-}
-
-void XmlDescription::OnExports(const std::vector<qelreader::Export>& exports) {
-  out_ << "\t\t<exports>\n";
-  for (const qelreader::Export& e : exports) {
-    out_ << "\t\t\t<export character=\"" << Dec(e.character) << "\" name=\"" << Escaped{e.name}
-         << "\" />\n";
-  }
-  out_ << "\t\t</exports>\n";
-}
-
-void XmlDescription::BeginFrames(uint32_t frameCount, FrameOwner owner) {
-  if (frameCount != 0) out_ << IndentOf(owner).frames << "<frames>\n";
-}
-
-void XmlDescription::BeginFrame(uint32_t index, FrameOwner owner) {
-  out_ << IndentOf(owner).frame << "<frame id=\"" << Dec(index) << "\">\n";
-}
-
-void XmlDescription::OnActionItem(uint32_t block, FrameOwner owner) {
-  const FrameIndent& indent = IndentOf(owner);
-  out_ << indent.item << "<action>\n";
-  WriteActionsXml(block, indent.inner);
-  out_ << indent.item << "</action>\n";
-}
-
-void XmlDescription::OnFrameLabel(const qelreader::FrameLabel& label, FrameOwner owner) {
-  out_ << IndentOf(owner).item << "<framelabel label=\"" << Escaped{label.label} << "\" frame=\""
-       << Dec(label.frame) << "\" />\n";
-}
-
-void XmlDescription::OnPlaceObject(const qelreader::PlaceObject& place, FrameOwner owner) {
-  const FrameIndent& indent = IndentOf(owner);
-  out_ << indent.item << "<placeobject flags=\"" << Dec(place.flags) << "\" depth=\""
-       << Dec(place.depth) << "\" character=\"" << Dec(place.character) << "\" "
-       << MatrixAttributes(place.matrix) << ' ' << SplitColor(place.color) << " ratio=\""
-       << Fixed(place.ratio) << "\" clipdepth=\"" << Dec(place.clipdepth) << "\" unknown=\""
-       << Dec(place.unknown) << "\">\n";
-  if (place.name) out_ << indent.inner << "<poname name=\"" << Escaped{*place.name} << "\" />\n";
-  if (place.clipActions) {
-    out_ << indent.inner << "<clipactions>\n";
-    for (const qelreader::ClipAction& clip : *place.clipActions) {
-      out_ << indent.inner << "<clipaction flags=\"" << Dec(clip.flags) << "\" flags2=\""
-           << Dec(clip.flags2) << "\">\n";
-      WriteActionsXml(clip.block, indent.clipActions);
-      out_ << indent.clipClose << "</clipaction>\n";
-    }
-    out_ << indent.inner << "</clipactions>\n";
-  }
-  out_ << indent.item << "</placeobject>\n";
-}
-
-void XmlDescription::OnRemoveObject(uint32_t depth, FrameOwner owner) {
-  out_ << IndentOf(owner).item << "<removeobject depth=\"" << Dec(depth) << "\" />\n";
-}
-
-void XmlDescription::OnBackgroundColor(uint32_t color, FrameOwner owner) {
-  out_ << IndentOf(owner).item << "<background color=\"" << Dec(color) << "\" />\n";
-}
-
-void XmlDescription::OnInitAction(uint32_t sprite, uint32_t block, FrameOwner owner) {
-  const FrameIndent& indent = IndentOf(owner);
-  out_ << indent.item << "<initaction sprite=\"" << Dec(sprite) << "\">\n";
-  WriteActionsXml(block, indent.initActions);
-  out_ << indent.item << "</initaction>\n";
-}
-
-void XmlDescription::EndFrame(uint32_t, FrameOwner owner) {
-  out_ << IndentOf(owner).frame << "</frame>\n";
-}
-
-void XmlDescription::EndFrames(uint32_t frameCount, FrameOwner owner) {
-  if (frameCount != 0) out_ << IndentOf(owner).frames << "</frames>\n";
-}
-
-void XmlDescription::BeginCharacters() { out_ << "\t</movieclip>\n"; }
-
-void XmlDescription::OnEmptySlot(uint32_t slot) {
-  out_ << "\t<empty id = \"" << Dec(slot) << "\" />\n";
-}
-
-void XmlDescription::OnOtherKind(uint32_t, uint32_t) { out_ << "\t\n"; }
-
-void XmlDescription::OnShape(uint32_t slot, const qelreader::Shape& shape) {
-  out_ << "\t<shape id=\"" << Dec(slot) << "\" " << BoundsAttributes(shape.bounds) << " geometry=\""
-       << Dec(shape.geometry) << "\" />\n";
-}
-
-void XmlDescription::OnEditText(uint32_t slot, const qelreader::EditText& edit) {
-  out_ << "\t<edittext id=\"" << Dec(slot) << "\" " << BoundsAttributes(edit.bounds) << " font=\""
-       << Dec(edit.font) << "\" alignment=\"" << Dec(edit.alignment) << "\" "
-       << SplitColor(edit.color) << " height=\"" << Fixed(edit.height) << "\" readonly=\""
-       << Dec(edit.readonly) << "\" multiline=\"" << Dec(edit.multiline) << "\" wordwrap=\""
-       << Dec(edit.wordwrap) << "\">\n";
-  if (edit.text) out_ << "\t\t<ettext text=\"" << Escaped{*edit.text} << "\" />\n";
-  if (edit.variable) out_ << "\t\t<etvar variable=\"" << Escaped{*edit.variable} << "\" />\n";
-  out_ << "\t</edittext>\n";
-}
-
-void XmlDescription::OnFont(uint32_t slot, const qelreader::Font& font) {
-  out_ << "\t<font id=\"" << Dec(slot) << "\" name=\"" << Escaped{font.name} << "\">\n";
-  if (!font.glyphs.empty()) {
-    out_ << "\t\t<glyphs>\n";
-    for (uint32_t glyph : font.glyphs) out_ << "\t\t\t<glyph id=\"" << Dec(glyph) << "\" />\n";
-    out_ << "\t\t</glyphs>\n";
-  }
-  out_ << "\t</font>\n";
-}
-
-void XmlDescription::OnButton(uint32_t slot, const qelreader::Button& button) {
-  out_ << "\t<button id=\"" << Dec(slot) << "\" " << BoundsAttributes(button.bounds) << ">\n";
-  if (!button.triangles.empty()) {
-    out_ << "\t\t<vertexes>\n";
-    for (const qelreader::ButtonVertex& v : button.vertices) {
-      out_ << "\t\t\t<vertex x=\"" << Fixed(v.x) << "\" y=\"" << Fixed(v.y) << "\" />\n";
-    }
-    out_ << "\t\t</vertexes>\n"
-         << "\t\t<triangles>\n";
-    for (const qelreader::ButtonTriangle& t : button.triangles) {
-      out_ << "\t\t\t<triangle v1=\"" << Dec(t.v1) << "\" v2=\"" << Dec(t.v2) << "\" v3=\""
-           << Dec(t.v3) << "\" />\n";
-    }
-    out_ << "\t\t</triangles>\n";
-  }
-  if (!button.records.empty()) {
-    out_ << "\t\t<buttonrecords>\n";
-    for (const qelreader::ButtonRecord& r : button.records) {
-      out_ << "\t\t\t<buttonrecord flags=\"" << Dec(r.flags) << "\" character=\""
-           << Dec(r.character) << "\" depth=\"" << Dec(r.depth) << "\" "
-           << MatrixAttributes(r.matrix) << " />\n";
-    }
-    out_ << "\t\t</buttonrecords>\n";
-  }
-  if (!button.actions.empty()) {
-    out_ << "\t\t<buttonactions>\n";
-    for (const qelreader::ButtonAction& action : button.actions) {
-      out_ << "\t\t\t<buttonaction flags=\"" << Dec(action.flags) << "\">\n";
-      WriteActionsXml(action.block, "\t\t\t\t");
-      out_ << "\t\t\t</buttonaction>\n";
-    }
-    out_ << "\t\t</buttonactions>\n";
-  }
-  out_ << "\t</button>\n";
-}
-
-void XmlDescription::BeginSprite(uint32_t slot, uint32_t) {
-  out_ << "\t<sprite id=\"" << Dec(slot) << "\" >\n";
-}
-
-void XmlDescription::EndSprite(uint32_t) { out_ << "\t</sprite>\n"; }
-
-void XmlDescription::OnImage(uint32_t slot, const qelreader::Image& image) {
-  out_ << "\t<image id=\"" << Dec(slot) << "\" image=\"" << Dec(image.image) << "\" />\n";
-}
-
-void XmlDescription::OnMorph(uint32_t slot, const qelreader::Morph& morph) {
-  out_ << "\t<morph id=\"" << Dec(slot) << "\" start=\"" << Dec(morph.start) << "\" end=\""
-       << Dec(morph.end) << "\" />\n";
-}
-
-void XmlDescription::OnStaticText(uint32_t slot, const qelreader::StaticText& text) {
-  out_ << "\t<text id=\"" << Dec(slot) << "\" " << BoundsAttributes(text.bounds) << ' '
-       << MatrixAttributes(text.matrix) << " >\n";
-  if (!text.records.empty()) {
-    out_ << "\t\t<records>\n";
-    for (const qelreader::TextRecord& r : text.records) {
-      out_ << "\t\t<record font=\"" << Dec(r.font) << "\" red=\"" << Fixed(r.red) << "\" green=\""
-           << Fixed(r.green) << "\" blue=\"" << Fixed(r.blue) << "\" alpha=\"" << Fixed(r.alpha)
-           << "\" u1=\"" << Fixed(r.u1) << "\" u2=\"" << Fixed(r.u2) << "\" u3=\"" << Fixed(r.u3)
-           << "\" u4=\"" << Fixed(r.u4) << "\" tx=\"" << Fixed(r.tx) << "\" ty=\"" << Fixed(r.ty)
-           << "\" height=\"" << Fixed(r.height) << "\">\n";
-      if (!r.glyphs.empty()) {
-        out_ << "\t\t<glyphs>\n";
-        for (const qelreader::TextGlyph& g : r.glyphs) {
-          out_ << "\t\t\t<glyph index=\"" << Dec(g.index) << "\" advance=\""
-               << Dec(uint32_t(g.advance)) << "\" />\n";
+qelreader::TextOut& operator<<(qelreader::TextOut& out, Escaped escaped)
+{
+    std::string_view text = escaped.text;
+    for (std::size_t special; (special = text.find_first_of("&<>\"")) != std::string_view::npos;) {
+        out << text.substr(0, special);
+        switch (text[special]) {
+        case '&':
+            out << "&amp;";
+            break;
+        case '<':
+            out << "&lt;";
+            break;
+        case '>':
+            out << "&gt;";
+            break;
+        default:
+            out << "&quot;";
+            break;
         }
-        out_ << "\t\t</glyphs>\n";
-      }
-      out_ << "\t\t</record>\n";
+        text.remove_prefix(special + 1);
     }
-    out_ << "\t\t</records>\n";
-  }
-  out_ << "\t</text>\n";
+    return out << text;
 }
 
-void XmlDescription::EndCharacters() { out_ << "</qeldata>\n"; }
+void XmlDescription::OnHead(const qelreader::MovieHead&)
+{
+    out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         << "<qeldata>\n"
+         << "\t<movieclip>\n";
+}
+
+void XmlDescription::OnImports(const std::vector<qelreader::Import>& imports)
+{
+    out_ << "\t\t<imports>\n";
+    for (const qelreader::Import& import : imports) {
+        out_ << "\t\t\t<import name=\"" << Escaped{import.name} << "\" movie=\""
+             << Escaped{import.movie} << "\" character=\"" << Dec(import.character) << "\" />\n";
+    }
+    out_ << "\t\t</imports>\n";
+}
+
+void XmlDescription::OnExports(const std::vector<qelreader::Export>& exports)
+{
+    out_ << "\t\t<exports>\n";
+    for (const qelreader::Export& e : exports) {
+        out_ << "\t\t\t<export character=\"" << Dec(e.character) << "\" name=\"" << Escaped{e.name}
+             << "\" />\n";
+    }
+    out_ << "\t\t</exports>\n";
+}
+
+void XmlDescription::BeginFrames(uint32_t frameCount, FrameOwner owner)
+{
+    if (frameCount != 0)
+        out_ << IndentOf(owner).frames << "<frames>\n";
+}
+
+void XmlDescription::BeginFrame(uint32_t index, FrameOwner owner)
+{
+    out_ << IndentOf(owner).frame << "<frame id=\"" << Dec(index) << "\">\n";
+}
+
+void XmlDescription::OnActionItem(uint32_t block, FrameOwner owner)
+{
+    const FrameIndent& indent = IndentOf(owner);
+    out_ << indent.item << "<action>\n";
+    WriteActionsXml(block, indent.inner);
+    out_ << indent.item << "</action>\n";
+}
+
+void XmlDescription::OnFrameLabel(const qelreader::FrameLabel& label, FrameOwner owner)
+{
+    out_ << IndentOf(owner).item << "<framelabel label=\"" << Escaped{label.label} << "\" frame=\""
+         << Dec(label.frame) << "\" />\n";
+}
+
+void XmlDescription::OnPlaceObject(const qelreader::PlaceObject& place, FrameOwner owner)
+{
+    const FrameIndent& indent = IndentOf(owner);
+    out_ << indent.item << "<placeobject flags=\"" << Dec(place.flags) << "\" depth=\""
+         << Dec(place.depth) << "\" character=\"" << Dec(place.character) << "\" "
+         << MatrixAttributes(place.matrix) << ' ' << SplitColor(place.color) << " ratio=\""
+         << Fixed(place.ratio) << "\" clipdepth=\"" << Dec(place.clipdepth) << "\" unknown=\""
+         << Dec(place.unknown) << "\">\n";
+    if (place.name)
+        out_ << indent.inner << "<poname name=\"" << Escaped{*place.name} << "\" />\n";
+    if (place.clipActions) {
+        out_ << indent.inner << "<clipactions>\n";
+        for (const qelreader::ClipAction& clip : *place.clipActions) {
+            out_ << indent.inner << "<clipaction flags=\"" << Dec(clip.flags) << "\" flags2=\""
+                 << Dec(clip.flags2) << "\">\n";
+            WriteActionsXml(clip.block, indent.clipActions);
+            out_ << indent.clipClose << "</clipaction>\n";
+        }
+        out_ << indent.inner << "</clipactions>\n";
+    }
+    out_ << indent.item << "</placeobject>\n";
+}
+
+void XmlDescription::OnRemoveObject(uint32_t depth, FrameOwner owner)
+{
+    out_ << IndentOf(owner).item << "<removeobject depth=\"" << Dec(depth) << "\" />\n";
+}
+
+void XmlDescription::OnBackgroundColor(uint32_t color, FrameOwner owner)
+{
+    out_ << IndentOf(owner).item << "<background color=\"" << Dec(color) << "\" />\n";
+}
+
+void XmlDescription::OnInitAction(uint32_t sprite, uint32_t block, FrameOwner owner)
+{
+    const FrameIndent& indent = IndentOf(owner);
+    out_ << indent.item << "<initaction sprite=\"" << Dec(sprite) << "\">\n";
+    WriteActionsXml(block, indent.initActions);
+    out_ << indent.item << "</initaction>\n";
+}
+
+void XmlDescription::EndFrame(uint32_t, FrameOwner owner)
+{
+    out_ << IndentOf(owner).frame << "</frame>\n";
+}
+
+void XmlDescription::EndFrames(uint32_t frameCount, FrameOwner owner)
+{
+    if (frameCount != 0)
+        out_ << IndentOf(owner).frames << "</frames>\n";
+}
+
+void XmlDescription::BeginCharacters()
+{
+    out_ << "\t</movieclip>\n";
+}
+
+void XmlDescription::OnEmptySlot(uint32_t slot)
+{
+    out_ << "\t<empty id = \"" << Dec(slot) << "\" />\n";
+}
+
+void XmlDescription::OnOtherKind(uint32_t, uint32_t)
+{
+    out_ << "\t\n";
+}
+
+void XmlDescription::OnShape(uint32_t slot, const qelreader::Shape& shape)
+{
+    out_ << "\t<shape id=\"" << Dec(slot) << "\" " << BoundsAttributes(shape.bounds)
+         << " geometry=\"" << Dec(shape.geometry) << "\" />\n";
+}
+
+void XmlDescription::OnEditText(uint32_t slot, const qelreader::EditText& edit)
+{
+    out_ << "\t<edittext id=\"" << Dec(slot) << "\" " << BoundsAttributes(edit.bounds) << " font=\""
+         << Dec(edit.font) << "\" alignment=\"" << Dec(edit.alignment) << "\" "
+         << SplitColor(edit.color) << " height=\"" << Fixed(edit.height) << "\" readonly=\""
+         << Dec(edit.readonly) << "\" multiline=\"" << Dec(edit.multiline) << "\" wordwrap=\""
+         << Dec(edit.wordwrap) << "\">\n";
+    if (edit.text)
+        out_ << "\t\t<ettext text=\"" << Escaped{*edit.text} << "\" />\n";
+    if (edit.variable)
+        out_ << "\t\t<etvar variable=\"" << Escaped{*edit.variable} << "\" />\n";
+    out_ << "\t</edittext>\n";
+}
+
+void XmlDescription::OnFont(uint32_t slot, const qelreader::Font& font)
+{
+    out_ << "\t<font id=\"" << Dec(slot) << "\" name=\"" << Escaped{font.name} << "\">\n";
+    if (!font.glyphs.empty()) {
+        out_ << "\t\t<glyphs>\n";
+        for (uint32_t glyph : font.glyphs)
+            out_ << "\t\t\t<glyph id=\"" << Dec(glyph) << "\" />\n";
+        out_ << "\t\t</glyphs>\n";
+    }
+    out_ << "\t</font>\n";
+}
+
+void XmlDescription::OnButton(uint32_t slot, const qelreader::Button& button)
+{
+    out_ << "\t<button id=\"" << Dec(slot) << "\" " << BoundsAttributes(button.bounds) << ">\n";
+    if (!button.triangles.empty()) {
+        out_ << "\t\t<vertexes>\n";
+        for (const qelreader::ButtonVertex& v : button.vertices) {
+            out_ << "\t\t\t<vertex x=\"" << Fixed(v.x) << "\" y=\"" << Fixed(v.y) << "\" />\n";
+        }
+        out_ << "\t\t</vertexes>\n"
+             << "\t\t<triangles>\n";
+        for (const qelreader::ButtonTriangle& t : button.triangles) {
+            out_ << "\t\t\t<triangle v1=\"" << Dec(t.v1) << "\" v2=\"" << Dec(t.v2) << "\" v3=\""
+                 << Dec(t.v3) << "\" />\n";
+        }
+        out_ << "\t\t</triangles>\n";
+    }
+    if (!button.records.empty()) {
+        out_ << "\t\t<buttonrecords>\n";
+        for (const qelreader::ButtonRecord& r : button.records) {
+            out_ << "\t\t\t<buttonrecord flags=\"" << Dec(r.flags) << "\" character=\""
+                 << Dec(r.character) << "\" depth=\"" << Dec(r.depth) << "\" "
+                 << MatrixAttributes(r.matrix) << " />\n";
+        }
+        out_ << "\t\t</buttonrecords>\n";
+    }
+    if (!button.actions.empty()) {
+        out_ << "\t\t<buttonactions>\n";
+        for (const qelreader::ButtonAction& action : button.actions) {
+            out_ << "\t\t\t<buttonaction flags=\"" << Dec(action.flags) << "\">\n";
+            WriteActionsXml(action.block, "\t\t\t\t");
+            out_ << "\t\t\t</buttonaction>\n";
+        }
+        out_ << "\t\t</buttonactions>\n";
+    }
+    out_ << "\t</button>\n";
+}
+
+void XmlDescription::BeginSprite(uint32_t slot, uint32_t)
+{
+    out_ << "\t<sprite id=\"" << Dec(slot) << "\" >\n";
+}
+
+void XmlDescription::EndSprite(uint32_t)
+{
+    out_ << "\t</sprite>\n";
+}
+
+void XmlDescription::OnImage(uint32_t slot, const qelreader::Image& image)
+{
+    out_ << "\t<image id=\"" << Dec(slot) << "\" image=\"" << Dec(image.image) << "\" />\n";
+}
+
+void XmlDescription::OnMorph(uint32_t slot, const qelreader::Morph& morph)
+{
+    out_ << "\t<morph id=\"" << Dec(slot) << "\" start=\"" << Dec(morph.start) << "\" end=\""
+         << Dec(morph.end) << "\" />\n";
+}
+
+void XmlDescription::OnStaticText(uint32_t slot, const qelreader::StaticText& text)
+{
+    out_ << "\t<text id=\"" << Dec(slot) << "\" " << BoundsAttributes(text.bounds) << ' '
+         << MatrixAttributes(text.matrix) << " >\n";
+    if (!text.records.empty()) {
+        out_ << "\t\t<records>\n";
+        for (const qelreader::TextRecord& r : text.records) {
+            out_ << "\t\t<record font=\"" << Dec(r.font) << "\" red=\"" << Fixed(r.red)
+                 << "\" green=\"" << Fixed(r.green) << "\" blue=\"" << Fixed(r.blue)
+                 << "\" alpha=\"" << Fixed(r.alpha) << "\" u1=\"" << Fixed(r.u1) << "\" u2=\""
+                 << Fixed(r.u2) << "\" u3=\"" << Fixed(r.u3) << "\" u4=\"" << Fixed(r.u4)
+                 << "\" tx=\"" << Fixed(r.tx) << "\" ty=\"" << Fixed(r.ty) << "\" height=\""
+                 << Fixed(r.height) << "\">\n";
+            if (!r.glyphs.empty()) {
+                out_ << "\t\t<glyphs>\n";
+                for (const qelreader::TextGlyph& g : r.glyphs) {
+                    out_ << "\t\t\t<glyph index=\"" << Dec(g.index) << "\" advance=\""
+                         << Dec(uint32_t(g.advance)) << "\" />\n";
+                }
+                out_ << "\t\t</glyphs>\n";
+            }
+            out_ << "\t\t</record>\n";
+        }
+        out_ << "\t\t</records>\n";
+    }
+    out_ << "\t</text>\n";
+}
+
+void XmlDescription::EndCharacters()
+{
+    out_ << "</qeldata>\n";
+}
 
 }  // namespace qelexport

@@ -16,19 +16,19 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 
 // "%d->%d": the image takes its picture from the texture of the linked image number.
 struct ImageLink {
-  int32_t image, linked;
+    int32_t image, linked;
 };
 
 // "%d=%d %d %d %d": the image's rectangle within its own texture.
 struct ImageRect {
-  int32_t image;
-  std::array<int32_t, 4> rect;
+    int32_t image;
+    std::array<int32_t, 4> rect;
 };
 
 struct ImageMap {
-  // By image number, each in .dat order.
-  std::unordered_map<int32_t, std::vector<ImageLink>> links;
-  std::unordered_map<int32_t, std::vector<ImageRect>> rects;
+    // By image number, each in .dat order.
+    std::unordered_map<int32_t, std::vector<ImageLink>> links;
+    std::unordered_map<int32_t, std::vector<ImageRect>> rects;
 };
 
 ImageMap ReadImageMap(std::string_view text);

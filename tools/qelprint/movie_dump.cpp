@@ -10,228 +10,267 @@ using qelreader::Fixed;
 using qelreader::FrameOwner;
 using qelreader::Hex;
 
-void MovieDump::OnHead(const qelreader::MovieHead& head) {
-  out_ << "Movie Clip:\n"
-       << "Screen Size " << Dec(head.width) << ' ' << Dec(head.height) << '\n'
-       << "Unknown " << Dec(head.unknown) << '\n';
+void MovieDump::OnHead(const qelreader::MovieHead& head)
+{
+    out_ << "Movie Clip:\n"
+         << "Screen Size " << Dec(head.width) << ' ' << Dec(head.height) << '\n'
+         << "Unknown " << Dec(head.unknown) << '\n';
 }
 
-void MovieDump::OnImports(const std::vector<qelreader::Import>& imports) {
-  out_ << "Imports:\n";
-  for (const qelreader::Import& import : imports) {
-    out_ << "\tCharacter " << import.name << " imported from movie " << import.movie
-         << " at position " << Dec(import.character) << '\n';
-  }
-}
-
-void MovieDump::OnExports(const std::vector<qelreader::Export>& exports) {
-  out_ << "Exports:\n";
-  for (const qelreader::Export& e : exports) {
-    out_ << "\tCharacter " << Dec(e.character) << " exported as " << e.name << '\n';
-  }
-}
-
-void MovieDump::BeginFrame(uint32_t index, FrameOwner) { out_ << "Frame " << Dec(index) << ":\n"; }
-
-bool MovieDump::ReadsItem(uint32_t kind, FrameOwner owner) {
-  // A sprite's frames show only actions, labels, placements and removals.
-  return owner == FrameOwner::Movie ||
-         (kind != qelreader::kBackgroundColor && kind != qelreader::kInitAction);
-}
-
-void MovieDump::OnActionItem(uint32_t block, FrameOwner) {
-  out_ << "\tAction:\n";
-  PrintActions(block, "\t\t");
-}
-
-void MovieDump::OnFrameLabel(const qelreader::FrameLabel& label, FrameOwner) {
-  out_ << "\tFrame Label:\n"
-       << "\tLabel \"" << label.label << "\"\n"
-       << "\tFlags " << Hex(label.flags) << '\n'
-       << "\tFrame " << Dec(label.frame) << '\n';
-}
-
-void MovieDump::OnPlaceObject(const qelreader::PlaceObject& place, FrameOwner) {
-  // The flag lines from bit 7 down to bit 0 of the low byte.
-  static constexpr std::string_view kFlagLines[8] = {
-      "\tHas Clip Actions ",    "\tHas Clip Depth ", "\tHas Name ",      "\tHas Ratio ",
-      "\tHas Color Transform ", "\tHas Matrix ",     "\tHas Character ", "\tMove ",
-  };
-  out_ << "\tPlace Object:\n";
-  for (int i = 0; i < 8; ++i) out_ << kFlagLines[i] << Flag(place.flags & (0x80u >> i)) << '\n';
-  const qelreader::Matrix& m = place.matrix;
-  out_ << "\tDepth " << Dec(place.depth) << '\n'
-       << "\tCharacter " << Dec(place.character) << '\n'
-       << "\tRotate/Scale " << Fixed(m.rotm00) << ' ' << Fixed(m.rotm01) << ' ' << Fixed(m.rotm10)
-       << ' ' << Fixed(m.rotm11) << '\n'
-       << "\tTranslate " << Fixed(m.tx) << ' ' << Fixed(m.ty) << '\n'
-       << "\tColor Transform " << Dec(place.color) << '\n'
-       << "\tUnknown " << Dec(place.unknown) << '\n'
-       << "\tRatio " << Fixed(place.ratio) << '\n';
-  if (place.name) out_ << "\tName \"" << *place.name << "\"\n";
-  out_ << "\tClip Depth " << Dec(place.clipdepth) << '\n';
-  if (place.clipActions) {
-    out_ << "\tClip Actions:\n";
-    for (const qelreader::ClipAction& clip : *place.clipActions) {
-      out_ << "\tFlags " << Hex(clip.flags) << '\n' << "\tFlags2 " << Hex(clip.flags2) << '\n';
-      PrintActions(clip.block, "\t\t");
+void MovieDump::OnImports(const std::vector<qelreader::Import>& imports)
+{
+    out_ << "Imports:\n";
+    for (const qelreader::Import& import : imports) {
+        out_ << "\tCharacter " << import.name << " imported from movie " << import.movie
+             << " at position " << Dec(import.character) << '\n';
     }
-  }
 }
 
-void MovieDump::OnRemoveObject(uint32_t depth, FrameOwner) {
-  out_ << "\tRemove Object:\n"
-       << "\tDepth " << Dec(depth) << '\n';
-}
-
-void MovieDump::OnBackgroundColor(uint32_t color, FrameOwner) {
-  out_ << "\tBackground Color:\n"
-       << "\tColor " << Hex(color) << '\n';
-}
-
-void MovieDump::OnInitAction(uint32_t sprite, uint32_t block, FrameOwner) {
-  out_ << "\tInitAction for sprite " << Dec(sprite) << ":\n";
-  PrintActions(block, "\t\t");
-}
-
-void MovieDump::BeginSlot(uint32_t slot) { out_ << "Character " << Dec(slot) << ":\n"; }
-
-void MovieDump::PrintBounds(const qelreader::Bounds& b) {
-  out_ << "Bounds " << Fixed(b.top) << ' ' << Fixed(b.left) << ' ' << Fixed(b.bottom) << ' '
-       << Fixed(b.right) << '\n';
-}
-
-void MovieDump::OnShape(uint32_t, const qelreader::Shape& shape) {
-  out_ << "Shape:\n";
-  PrintBounds(shape.bounds);
-  const std::string path = in_.base + "_geometry\\" + Dec(shape.geometry) + ".ru";
-  const std::optional<qelreader::WholeFile> geometry = qelreader::LoadWholeFile(path, true);
-  if (!geometry) throw MissingFile(path + ": cannot be opened");
-  out_ << "Geometry Data\n";
-  const std::string_view text(reinterpret_cast<const char*>(geometry->data()), geometry->size());
-  for (std::string_view line : SplitLines(text)) out_ << line << '\n';
-}
-
-void MovieDump::OnEditText(uint32_t, const qelreader::EditText& edit) {
-  out_ << "EditText:\n";
-  PrintBounds(edit.bounds);
-  out_ << "Font " << Dec(edit.font) << '\n'
-       << "Alignment " << Dec(edit.alignment) << '\n'
-       << "Color " << Hex(edit.color) << '\n'
-       << "Font Height " << Fixed(edit.height) << '\n'
-       << "Read Only " << Flag(edit.readonly) << '\n'
-       << "Multiline " << Flag(edit.multiline) << '\n'
-       << "Word Wrap " << Flag(edit.wordwrap) << '\n';
-  if (edit.text) out_ << "Text " << *edit.text << '\n';
-  if (edit.variable) out_ << "Variable " << *edit.variable << '\n';
-}
-
-void MovieDump::OnFont(uint32_t, const qelreader::Font& font) {
-  out_ << "Font:\n"
-       << "Name " << font.name << '\n';
-  if (font.glyphs.empty()) return;
-  out_ << "Glyphs ";
-  for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
-    if (i != 0) out_ << ',';
-    out_ << Dec(font.glyphs[i]);
-  }
-  out_ << '\n';
-}
-
-void MovieDump::PrintVertex(const qelreader::Button& button, uint16_t index) {
-  if (index >= button.vertices.size()) {
-    out_ << kPlaceholder;
-    return;
-  }
-  out_ << Fixed(button.vertices[index].x) << ' ' << Fixed(button.vertices[index].y);
-}
-
-void MovieDump::OnButton(uint32_t, const qelreader::Button& button) {
-  out_ << "Button:\n"
-       << "Unknown " << Dec(button.unknown) << '\n'
-       << "Unknown2 " << Dec(button.unknown2) << '\n';
-  PrintBounds(button.bounds);
-  if (!button.triangles.empty()) {
-    out_ << "Triangles:\n";
-    for (std::size_t i = 0; i < button.triangles.size(); ++i) {
-      const qelreader::ButtonTriangle& t = button.triangles[i];
-      out_ << "\tTriangle " << Dec(uint32_t(i)) << " v1 ";
-      PrintVertex(button, t.v1);
-      out_ << " v2 ";
-      PrintVertex(button, t.v2);
-      out_ << " v3 ";
-      PrintVertex(button, t.v3);
-      out_ << '\n';
+void MovieDump::OnExports(const std::vector<qelreader::Export>& exports)
+{
+    out_ << "Exports:\n";
+    for (const qelreader::Export& e : exports) {
+        out_ << "\tCharacter " << Dec(e.character) << " exported as " << e.name << '\n';
     }
-  }
-  for (std::size_t i = 0; i < button.records.size(); ++i) {
-    const qelreader::ButtonRecord& r = button.records[i];
-    const qelreader::Matrix& m = r.matrix;
-    out_ << "Record " << Dec(uint32_t(i)) << ":\n"
-         << "\tFlags " << Hex(r.flags) << '\n'
-         << "\tCharacter " << Dec(r.character) << '\n'
-         << "\tDepth " << Dec(r.depth) << '\n'
+}
+
+void MovieDump::BeginFrame(uint32_t index, FrameOwner)
+{
+    out_ << "Frame " << Dec(index) << ":\n";
+}
+
+bool MovieDump::ReadsItem(uint32_t kind, FrameOwner owner)
+{
+    // A sprite's frames show only actions, labels, placements and removals.
+    return owner == FrameOwner::Movie ||
+           (kind != qelreader::kBackgroundColor && kind != qelreader::kInitAction);
+}
+
+void MovieDump::OnActionItem(uint32_t block, FrameOwner)
+{
+    out_ << "\tAction:\n";
+    PrintActions(block, "\t\t");
+}
+
+void MovieDump::OnFrameLabel(const qelreader::FrameLabel& label, FrameOwner)
+{
+    out_ << "\tFrame Label:\n"
+         << "\tLabel \"" << label.label << "\"\n"
+         << "\tFlags " << Hex(label.flags) << '\n'
+         << "\tFrame " << Dec(label.frame) << '\n';
+}
+
+void MovieDump::OnPlaceObject(const qelreader::PlaceObject& place, FrameOwner)
+{
+    // The flag lines from bit 7 down to bit 0 of the low byte.
+    static constexpr std::string_view kFlagLines[8] = {
+        "\tHas Clip Actions ",    "\tHas Clip Depth ", "\tHas Name ",      "\tHas Ratio ",
+        "\tHas Color Transform ", "\tHas Matrix ",     "\tHas Character ", "\tMove ",
+    };
+    out_ << "\tPlace Object:\n";
+    for (int i = 0; i < 8; ++i)
+        out_ << kFlagLines[i] << Flag(place.flags & (0x80u >> i)) << '\n';
+    const qelreader::Matrix& m = place.matrix;
+    out_ << "\tDepth " << Dec(place.depth) << '\n'
+         << "\tCharacter " << Dec(place.character) << '\n'
          << "\tRotate/Scale " << Fixed(m.rotm00) << ' ' << Fixed(m.rotm01) << ' ' << Fixed(m.rotm10)
          << ' ' << Fixed(m.rotm11) << '\n'
          << "\tTranslate " << Fixed(m.tx) << ' ' << Fixed(m.ty) << '\n'
-         << "\tColor " << Fixed(r.red) << ' ' << Fixed(r.green) << ' ' << Fixed(r.blue) << ' '
-         << Fixed(r.alpha) << '\n'
-         << "\tUnknown " << Fixed(r.u1) << ' ' << Fixed(r.u2) << ' ' << Fixed(r.u3) << ' '
-         << Fixed(r.u4) << '\n';
-  }
-  for (std::size_t i = 0; i < button.actions.size(); ++i) {
-    out_ << "Button Action Record " << Dec(uint32_t(i)) << ":\n"
-         << "\tFlags " << Hex(button.actions[i].flags) << '\n';
-    PrintActions(button.actions[i].block, "\t");
-  }
-}
-
-void MovieDump::BeginSprite(uint32_t, uint32_t) { out_ << "Sprite:\n"; }
-
-void MovieDump::OnImage(uint32_t, const qelreader::Image& image) {
-  out_ << "Image:\n";
-  const int32_t number = int32_t(image.image);
-  const std::string texture = "qel_" + in_.base + "_";
-  if (auto rects = in_.images.rects.find(number); rects != in_.images.rects.end()) {
-    for (const ImageRect& r : rects->second) {
-      out_ << texture << Dec(image.image) << ".tga " << Dec(r.rect[0]) << ' ' << Dec(r.rect[1])
-           << ' ' << Dec(r.rect[2]) << ' ' << Dec(r.rect[3]) << '\n';
+         << "\tColor Transform " << Dec(place.color) << '\n'
+         << "\tUnknown " << Dec(place.unknown) << '\n'
+         << "\tRatio " << Fixed(place.ratio) << '\n';
+    if (place.name)
+        out_ << "\tName \"" << *place.name << "\"\n";
+    out_ << "\tClip Depth " << Dec(place.clipdepth) << '\n';
+    if (place.clipActions) {
+        out_ << "\tClip Actions:\n";
+        for (const qelreader::ClipAction& clip : *place.clipActions) {
+            out_ << "\tFlags " << Hex(clip.flags) << '\n'
+                 << "\tFlags2 " << Hex(clip.flags2) << '\n';
+            PrintActions(clip.block, "\t\t");
+        }
     }
-  }
-  if (auto links = in_.images.links.find(number); links != in_.images.links.end()) {
-    for (const ImageLink& l : links->second) out_ << texture << Dec(l.linked) << ".tga\n";
-  }
 }
 
-void MovieDump::OnMorph(uint32_t, const qelreader::Morph& morph) {
-  out_ << "Morph:\n"
-       << "Start Shape: " << Dec(morph.start) << '\n'
-       << "End Shape: " << Dec(morph.end) << '\n';
+void MovieDump::OnRemoveObject(uint32_t depth, FrameOwner)
+{
+    out_ << "\tRemove Object:\n"
+         << "\tDepth " << Dec(depth) << '\n';
 }
 
-void MovieDump::OnStaticText(uint32_t, const qelreader::StaticText& text) {
-  const qelreader::Matrix& m = text.matrix;
-  out_ << "Text:\n";
-  PrintBounds(text.bounds);
-  out_ << "\tRotate/Scale " << Fixed(m.rotm00) << ' ' << Fixed(m.rotm01) << ' ' << Fixed(m.rotm10)
-       << ' ' << Fixed(m.rotm11) << '\n'
-       << "\tTranslate " << Fixed(m.tx) << ' ' << Fixed(m.ty) << '\n';
-  for (std::size_t i = 0; i < text.records.size(); ++i) {
-    const qelreader::TextRecord& r = text.records[i];
-    out_ << "Record " << Dec(uint32_t(i)) << ":\n"
-         << "\tFont " << Dec(r.font) << '\n'
-         << "\tColor " << Fixed(r.red) << ' ' << Fixed(r.green) << ' ' << Fixed(r.blue) << ' '
-         << Fixed(r.alpha) << '\n'
-         << "\tUnknown " << Fixed(r.u1) << ' ' << Fixed(r.u2) << ' ' << Fixed(r.u3) << ' '
-         << Fixed(r.u4) << '\n'
-         << "\tOffset " << Fixed(r.tx) << ' ' << Fixed(r.ty) << '\n'
-         << "\tHeight " << Fixed(r.height) << '\n';
-    if (r.glyphs.empty()) continue;
-    out_ << "\tGlyphs:\n";
-    for (const qelreader::TextGlyph& g : r.glyphs) {
-      out_ << "\tIndex " << Dec(g.index) << " Advance " << Dec(uint32_t(g.advance)) << '\n';
+void MovieDump::OnBackgroundColor(uint32_t color, FrameOwner)
+{
+    out_ << "\tBackground Color:\n"
+         << "\tColor " << Hex(color) << '\n';
+}
+
+void MovieDump::OnInitAction(uint32_t sprite, uint32_t block, FrameOwner)
+{
+    out_ << "\tInitAction for sprite " << Dec(sprite) << ":\n";
+    PrintActions(block, "\t\t");
+}
+
+void MovieDump::BeginSlot(uint32_t slot)
+{
+    out_ << "Character " << Dec(slot) << ":\n";
+}
+
+void MovieDump::PrintBounds(const qelreader::Bounds& b)
+{
+    out_ << "Bounds " << Fixed(b.top) << ' ' << Fixed(b.left) << ' ' << Fixed(b.bottom) << ' '
+         << Fixed(b.right) << '\n';
+}
+
+void MovieDump::OnShape(uint32_t, const qelreader::Shape& shape)
+{
+    out_ << "Shape:\n";
+    PrintBounds(shape.bounds);
+    const std::string path = in_.base + "_geometry\\" + Dec(shape.geometry) + ".ru";
+    const std::optional<qelreader::WholeFile> geometry = qelreader::LoadWholeFile(path, true);
+    if (!geometry)
+        throw MissingFile(path + ": cannot be opened");
+    out_ << "Geometry Data\n";
+    const std::string_view text(reinterpret_cast<const char*>(geometry->data()), geometry->size());
+    for (std::string_view line : SplitLines(text))
+        out_ << line << '\n';
+}
+
+void MovieDump::OnEditText(uint32_t, const qelreader::EditText& edit)
+{
+    out_ << "EditText:\n";
+    PrintBounds(edit.bounds);
+    out_ << "Font " << Dec(edit.font) << '\n'
+         << "Alignment " << Dec(edit.alignment) << '\n'
+         << "Color " << Hex(edit.color) << '\n'
+         << "Font Height " << Fixed(edit.height) << '\n'
+         << "Read Only " << Flag(edit.readonly) << '\n'
+         << "Multiline " << Flag(edit.multiline) << '\n'
+         << "Word Wrap " << Flag(edit.wordwrap) << '\n';
+    if (edit.text)
+        out_ << "Text " << *edit.text << '\n';
+    if (edit.variable)
+        out_ << "Variable " << *edit.variable << '\n';
+}
+
+void MovieDump::OnFont(uint32_t, const qelreader::Font& font)
+{
+    out_ << "Font:\n"
+         << "Name " << font.name << '\n';
+    if (font.glyphs.empty())
+        return;
+    out_ << "Glyphs ";
+    for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
+        if (i != 0)
+            out_ << ',';
+        out_ << Dec(font.glyphs[i]);
     }
-  }
+    out_ << '\n';
+}
+
+void MovieDump::PrintVertex(const qelreader::Button& button, uint16_t index)
+{
+    if (index >= button.vertices.size()) {
+        out_ << kPlaceholder;
+        return;
+    }
+    out_ << Fixed(button.vertices[index].x) << ' ' << Fixed(button.vertices[index].y);
+}
+
+void MovieDump::OnButton(uint32_t, const qelreader::Button& button)
+{
+    out_ << "Button:\n"
+         << "Unknown " << Dec(button.unknown) << '\n'
+         << "Unknown2 " << Dec(button.unknown2) << '\n';
+    PrintBounds(button.bounds);
+    if (!button.triangles.empty()) {
+        out_ << "Triangles:\n";
+        for (std::size_t i = 0; i < button.triangles.size(); ++i) {
+            const qelreader::ButtonTriangle& t = button.triangles[i];
+            out_ << "\tTriangle " << Dec(uint32_t(i)) << " v1 ";
+            PrintVertex(button, t.v1);
+            out_ << " v2 ";
+            PrintVertex(button, t.v2);
+            out_ << " v3 ";
+            PrintVertex(button, t.v3);
+            out_ << '\n';
+        }
+    }
+    for (std::size_t i = 0; i < button.records.size(); ++i) {
+        const qelreader::ButtonRecord& r = button.records[i];
+        const qelreader::Matrix& m = r.matrix;
+        out_ << "Record " << Dec(uint32_t(i)) << ":\n"
+             << "\tFlags " << Hex(r.flags) << '\n'
+             << "\tCharacter " << Dec(r.character) << '\n'
+             << "\tDepth " << Dec(r.depth) << '\n'
+             << "\tRotate/Scale " << Fixed(m.rotm00) << ' ' << Fixed(m.rotm01) << ' '
+             << Fixed(m.rotm10) << ' ' << Fixed(m.rotm11) << '\n'
+             << "\tTranslate " << Fixed(m.tx) << ' ' << Fixed(m.ty) << '\n'
+             << "\tColor " << Fixed(r.red) << ' ' << Fixed(r.green) << ' ' << Fixed(r.blue) << ' '
+             << Fixed(r.alpha) << '\n'
+             << "\tUnknown " << Fixed(r.u1) << ' ' << Fixed(r.u2) << ' ' << Fixed(r.u3) << ' '
+             << Fixed(r.u4) << '\n';
+    }
+    for (std::size_t i = 0; i < button.actions.size(); ++i) {
+        out_ << "Button Action Record " << Dec(uint32_t(i)) << ":\n"
+             << "\tFlags " << Hex(button.actions[i].flags) << '\n';
+        PrintActions(button.actions[i].block, "\t");
+    }
+}
+
+void MovieDump::BeginSprite(uint32_t, uint32_t)
+{
+    out_ << "Sprite:\n";
+}
+
+void MovieDump::OnImage(uint32_t, const qelreader::Image& image)
+{
+    out_ << "Image:\n";
+    const int32_t number = int32_t(image.image);
+    const std::string texture = "qel_" + in_.base + "_";
+    if (auto rects = in_.images.rects.find(number); rects != in_.images.rects.end()) {
+        for (const ImageRect& r : rects->second) {
+            out_ << texture << Dec(image.image) << ".tga " << Dec(r.rect[0]) << ' '
+                 << Dec(r.rect[1]) << ' ' << Dec(r.rect[2]) << ' ' << Dec(r.rect[3]) << '\n';
+        }
+    }
+    if (auto links = in_.images.links.find(number); links != in_.images.links.end()) {
+        for (const ImageLink& l : links->second)
+            out_ << texture << Dec(l.linked) << ".tga\n";
+    }
+}
+
+void MovieDump::OnMorph(uint32_t, const qelreader::Morph& morph)
+{
+    out_ << "Morph:\n"
+         << "Start Shape: " << Dec(morph.start) << '\n'
+         << "End Shape: " << Dec(morph.end) << '\n';
+}
+
+void MovieDump::OnStaticText(uint32_t, const qelreader::StaticText& text)
+{
+    const qelreader::Matrix& m = text.matrix;
+    out_ << "Text:\n";
+    PrintBounds(text.bounds);
+    out_ << "\tRotate/Scale " << Fixed(m.rotm00) << ' ' << Fixed(m.rotm01) << ' ' << Fixed(m.rotm10)
+         << ' ' << Fixed(m.rotm11) << '\n'
+         << "\tTranslate " << Fixed(m.tx) << ' ' << Fixed(m.ty) << '\n';
+    for (std::size_t i = 0; i < text.records.size(); ++i) {
+        const qelreader::TextRecord& r = text.records[i];
+        out_ << "Record " << Dec(uint32_t(i)) << ":\n"
+             << "\tFont " << Dec(r.font) << '\n'
+             << "\tColor " << Fixed(r.red) << ' ' << Fixed(r.green) << ' ' << Fixed(r.blue) << ' '
+             << Fixed(r.alpha) << '\n'
+             << "\tUnknown " << Fixed(r.u1) << ' ' << Fixed(r.u2) << ' ' << Fixed(r.u3) << ' '
+             << Fixed(r.u4) << '\n'
+             << "\tOffset " << Fixed(r.tx) << ' ' << Fixed(r.ty) << '\n'
+             << "\tHeight " << Fixed(r.height) << '\n';
+        if (r.glyphs.empty())
+            continue;
+        out_ << "\tGlyphs:\n";
+        for (const qelreader::TextGlyph& g : r.glyphs) {
+            out_ << "\tIndex " << Dec(g.index) << " Advance " << Dec(uint32_t(g.advance)) << '\n';
+        }
+    }
 }
 
 }  // namespace qelprint

@@ -15,105 +15,116 @@ using qelreader::Unsigned;
 constexpr uint8_t kZelPushByte = 0xB5;
 constexpr uint8_t kZelPushRegister = 0xB9;
 
-void MovieDump::PrintActions(uint32_t block, std::string_view indent) {
-  qelreader::ActionCursor cursor(in_.qel, block);
-  for (;;) {
-    const Action action = cursor.Next();
-    PrintAction(action, indent);
-    if (action.opcode == qelreader::kActionEnd) break;
-  }
+void MovieDump::PrintActions(uint32_t block, std::string_view indent)
+{
+    qelreader::ActionCursor cursor(in_.qel, block);
+    for (;;) {
+        const Action action = cursor.Next();
+        PrintAction(action, indent);
+        if (action.opcode == qelreader::kActionEnd)
+            break;
+    }
 }
 
-void MovieDump::PrintAction(const Action& action, std::string_view indent) {
-  const std::string_view name =
-      qelreader::HasActionName(action.opcode) ? qelreader::ActionName(action.opcode) : kPlaceholder;
-  out_ << indent << name;
-  switch (action.form) {
+void MovieDump::PrintAction(const Action& action, std::string_view indent)
+{
+    const std::string_view name = qelreader::HasActionName(action.opcode)
+                                      ? qelreader::ActionName(action.opcode)
+                                      : kPlaceholder;
+    out_ << indent << name;
+    switch (action.form) {
     case ActionForm::None:
-      break;
+        break;
     case ActionForm::AlignedNumber:
     case ActionForm::Long:
-      out_ << ' ' << Dec(uint32_t(action.number));
-      break;
+        out_ << ' ' << Dec(uint32_t(action.number));
+        break;
     case ActionForm::AddressAndTarget:
-      out_ << " \"" << action.text << "\" \"" << action.target << '"';
-      break;
+        out_ << " \"" << action.text << "\" \"" << action.target << '"';
+        break;
     case ActionForm::ConstantPool:
-      SetConstantPool(action);
-      break;
+        SetConstantPool(action);
+        break;
     case ActionForm::PushTable:
-      out_ << ' ';
-      for (uint32_t i = 0; i < action.count; ++i) {
-        if (i != 0) out_ << ' ';
-        PrintConstant(qelreader::TableEntry(in_.qel, action, i));
-      }
-      break;
+        out_ << ' ';
+        for (uint32_t i = 0; i < action.count; ++i) {
+            if (i != 0)
+                out_ << ' ';
+            PrintConstant(qelreader::TableEntry(in_.qel, action, i));
+        }
+        break;
     case ActionForm::Function2:
-      out_ << ' ' << action.text << ' ' << Hex(action.flags) << " (";
-      for (uint32_t i = 0; i < action.count; ++i) {
-        const qelreader::FunctionParam param = qelreader::Parameter(in_.qel, action, i);
-        if (i != 0) out_ << ',';
-        out_ << Dec(param.reg) << " = " << param.name;
-      }
-      out_ << ')';
-      break;
+        out_ << ' ' << action.text << ' ' << Hex(action.flags) << " (";
+        for (uint32_t i = 0; i < action.count; ++i) {
+            const qelreader::FunctionParam param = qelreader::Parameter(in_.qel, action, i);
+            if (i != 0)
+                out_ << ',';
+            out_ << Dec(param.reg) << " = " << param.name;
+        }
+        out_ << ')';
+        break;
     case ActionForm::FiveWords:
-      for (uint32_t word : action.words) out_ << ' ' << Hex(word);
-      break;
+        for (uint32_t word : action.words)
+            out_ << ' ' << Hex(word);
+        break;
     case ActionForm::Function:
-      out_ << ' ' << action.text << " (";
-      for (uint32_t i = 0; i < action.count; ++i) {
-        if (i != 0) out_ << ',';
-        out_ << qelreader::Parameter(in_.qel, action, i).name;
-      }
-      out_ << ')';
-      break;
+        out_ << ' ' << action.text << " (";
+        for (uint32_t i = 0; i < action.count; ++i) {
+            if (i != 0)
+                out_ << ',';
+            out_ << qelreader::Parameter(in_.qel, action, i).name;
+        }
+        out_ << ')';
+        break;
     case ActionForm::Text:
-      out_ << " \"" << action.text << '"';
-      break;
+        out_ << " \"" << action.text << '"';
+        break;
     case ActionForm::Byte:
-      if (action.opcode == kZelPushByte || action.opcode == kZelPushRegister) {
-        out_ << ' ' << Unsigned(action.byte);
-      } else {
-        out_ << ' ' << (action.byte < pool_.size() ? pool_[action.byte] : kPlaceholder);
-      }
-      break;
+        if (action.opcode == kZelPushByte || action.opcode == kZelPushRegister) {
+            out_ << ' ' << Unsigned(action.byte);
+        } else {
+            out_ << ' ' << (action.byte < pool_.size() ? pool_[action.byte] : kPlaceholder);
+        }
+        break;
     case ActionForm::Short:
-      out_ << ' ' << Unsigned(action.shortValue);
-      break;
+        out_ << ' ' << Unsigned(action.shortValue);
+        break;
     case ActionForm::Float:
-      out_ << ' ' << Fixed(action.floatValue);
-      break;
-  }
-  out_ << '\n';
+        out_ << ' ' << Fixed(action.floatValue);
+        break;
+    }
+    out_ << '\n';
 }
 
-void MovieDump::SetConstantPool(const Action& action) {
-  pool_.clear();
-  pool_.reserve(action.count);
-  for (uint32_t i = 0; i < action.count; ++i) {
-    const uint32_t index = qelreader::TableEntry(in_.qel, action, i);
+void MovieDump::SetConstantPool(const Action& action)
+{
+    pool_.clear();
+    pool_.reserve(action.count);
+    for (uint32_t i = 0; i < action.count; ++i) {
+        const uint32_t index = qelreader::TableEntry(in_.qel, action, i);
+        if (index >= in_.constants.items.size()) {
+            pool_.push_back(kPlaceholder);
+            continue;
+        }
+        const qelreader::QelConstItem& item = in_.constants.items[index];
+        pool_.push_back(item.type == qelreader::kConstText
+                            ? qelreader::ConstText(in_.constFile, item)
+                            : std::string_view());
+    }
+}
+
+void MovieDump::PrintConstant(uint32_t index)
+{
     if (index >= in_.constants.items.size()) {
-      pool_.push_back(kPlaceholder);
-      continue;
+        out_ << kPlaceholder;
+        return;
     }
     const qelreader::QelConstItem& item = in_.constants.items[index];
-    pool_.push_back(item.type == qelreader::kConstText ? qelreader::ConstText(in_.constFile, item)
-                                                       : std::string_view());
-  }
-}
-
-void MovieDump::PrintConstant(uint32_t index) {
-  if (index >= in_.constants.items.size()) {
-    out_ << kPlaceholder;
-    return;
-  }
-  const qelreader::QelConstItem& item = in_.constants.items[index];
-  if (item.type == qelreader::kConstText) {
-    out_ << qelreader::ConstText(in_.constFile, item);
-  } else {
-    out_ << Dec(item.value);
-  }
+    if (item.type == qelreader::kConstText) {
+        out_ << qelreader::ConstText(in_.constFile, item);
+    } else {
+        out_ << Dec(item.value);
+    }
 }
 
 }  // namespace qelprint

@@ -15,39 +15,39 @@
 namespace qelreader {
 
 struct Action {
-  uint32_t position = 0;  // file offset of the opcode byte
-  uint8_t opcode = 0;
-  ActionForm form = ActionForm::None;
-  int32_t number = 0;               // AlignedNumber, Long
-  uint8_t byte = 0;                 // Byte
-  uint16_t shortValue = 0;          // Short
-  float floatValue = 0.0f;          // Float
-  std::string_view text;            // Text; the address of AddressAndTarget; the function name
-  std::string_view target;          // the target of AddressAndTarget
-  uint32_t count = 0;               // entries of the constant table, push table or parameter list
-  uint32_t table = 0;               // offset of that table or list, checked to hold count entries
-  uint32_t flags = 0;               // Function2
-  uint32_t size = 0;                // body size of both function forms
-  std::array<uint32_t, 5> words{};  // FiveWords
+    uint32_t position = 0;  // file offset of the opcode byte
+    uint8_t opcode = 0;
+    ActionForm form = ActionForm::None;
+    int32_t number = 0;               // AlignedNumber, Long
+    uint8_t byte = 0;                 // Byte
+    uint16_t shortValue = 0;          // Short
+    float floatValue = 0.0f;          // Float
+    std::string_view text;            // Text; the address of AddressAndTarget; the function name
+    std::string_view target;          // the target of AddressAndTarget
+    uint32_t count = 0;               // entries of the constant table, push table or parameter list
+    uint32_t table = 0;               // offset of that table or list, checked to hold count entries
+    uint32_t flags = 0;               // Function2
+    uint32_t size = 0;                // body size of both function forms
+    std::array<uint32_t, 5> words{};  // FiveWords
 };
 
 // One parameter of a function definition; reg is 0 for the first function form.
 struct FunctionParam {
-  uint32_t reg;
-  std::string_view name;
+    uint32_t reg;
+    std::string_view name;
 };
 
 class ActionCursor {
- public:
-  ActionCursor(const QelView& qel, uint32_t block) : qel_(qel), cursor_(block) {}
+public:
+    ActionCursor(const QelView& qel, uint32_t block) : qel_(qel), cursor_(block) {}
 
-  // Decodes the action at the cursor and moves past its operands. The caller stops after the
-  // end action (opcode 0).
-  Action Next();
+    // Decodes the action at the cursor and moves past its operands. The caller stops after the
+    // end action (opcode 0).
+    Action Next();
 
- private:
-  const QelView& qel_;
-  uint64_t cursor_;
+private:
+    const QelView& qel_;
+    uint64_t cursor_;
 };
 
 // Entry i of the constant table (ConstantPool) or push table (PushTable) of an action.

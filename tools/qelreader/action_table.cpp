@@ -8,9 +8,9 @@ namespace qelreader {
 namespace {
 
 struct OpcodeRow {
-  uint8_t opcode;
-  ActionForm form;
-  std::string_view name;
+    uint8_t opcode;
+    ActionForm form;
+    std::string_view name;
 };
 
 // One row per opcode from 0x00 to 0xB9, in opcode order. The names are the dump's texts as they
@@ -205,17 +205,19 @@ constexpr OpcodeRow kOpcodes[] = {
 };
 static_assert(std::size(kOpcodes) == kLastNamedOpcode + 1);
 
-constexpr bool RowsInOpcodeOrder() {
-  for (std::size_t i = 0; i < std::size(kOpcodes); ++i) {
-    if (kOpcodes[i].opcode != i) return false;
-  }
-  return true;
+constexpr bool RowsInOpcodeOrder()
+{
+    for (std::size_t i = 0; i < std::size(kOpcodes); ++i) {
+        if (kOpcodes[i].opcode != i)
+            return false;
+    }
+    return true;
 }
 static_assert(RowsInOpcodeOrder());
 
 struct FormRow {
-  ActionForm form;
-  std::string_view element;
+    ActionForm form;
+    std::string_view element;
 };
 
 constexpr FormRow kFormElements[] = {
@@ -236,31 +238,39 @@ constexpr FormRow kFormElements[] = {
 
 }  // namespace
 
-ActionForm FormOf(uint8_t opcode) {
-  return opcode <= kLastNamedOpcode ? kOpcodes[opcode].form : ActionForm::None;
+ActionForm FormOf(uint8_t opcode)
+{
+    return opcode <= kLastNamedOpcode ? kOpcodes[opcode].form : ActionForm::None;
 }
 
-bool HasActionName(uint8_t opcode) { return opcode <= kLastNamedOpcode; }
-
-std::string_view ActionName(uint8_t opcode) {
-  return opcode <= kLastNamedOpcode ? kOpcodes[opcode].name : std::string_view();
+bool HasActionName(uint8_t opcode)
+{
+    return opcode <= kLastNamedOpcode;
 }
 
-std::string_view ElementOf(ActionForm form) {
-  for (const FormRow& row : kFormElements) {
-    if (row.form == form) return row.element;
-  }
-  return {};
+std::string_view ActionName(uint8_t opcode)
+{
+    return opcode <= kLastNamedOpcode ? kOpcodes[opcode].name : std::string_view();
 }
 
-bool FormOfElement(std::string_view element, ActionForm& form) {
-  for (const FormRow& row : kFormElements) {
-    if (EqualsIgnoringCase(row.element, element)) {
-      form = row.form;
-      return true;
+std::string_view ElementOf(ActionForm form)
+{
+    for (const FormRow& row : kFormElements) {
+        if (row.form == form)
+            return row.element;
     }
-  }
-  return false;
+    return {};
+}
+
+bool FormOfElement(std::string_view element, ActionForm& form)
+{
+    for (const FormRow& row : kFormElements) {
+        if (EqualsIgnoringCase(row.element, element)) {
+            form = row.form;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace qelreader

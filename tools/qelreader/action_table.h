@@ -10,19 +10,19 @@
 namespace qelreader {
 
 enum class ActionForm {
-  None,              // no operands
-  AlignedNumber,     // pad, i32
-  AddressAndTarget,  // pad, text slot, text slot
-  ConstantPool,      // pad, u32 count, slot of the constant table
-  Text,              // pad, text slot
-  Function2,         // pad, name slot, count, flags, register list slot, size, two words
-  FiveWords,         // pad, five u32 (the Try action)
-  PushTable,         // pad, u32 count, slot of the push table
-  Function,          // pad, name slot, count, name list slot, size, two words
-  Byte,              // one byte
-  Short,             // u16, unaligned
-  Float,             // f32, unaligned
-  Long,              // 32-bit value, unaligned
+    None,              // no operands
+    AlignedNumber,     // pad, i32
+    AddressAndTarget,  // pad, text slot, text slot
+    ConstantPool,      // pad, u32 count, slot of the constant table
+    Text,              // pad, text slot
+    Function2,         // pad, name slot, count, flags, register list slot, size, two words
+    FiveWords,         // pad, five u32 (the Try action)
+    PushTable,         // pad, u32 count, slot of the push table
+    Function,          // pad, name slot, count, name list slot, size, two words
+    Byte,              // one byte
+    Short,             // u16, unaligned
+    Float,             // f32, unaligned
+    Long,              // 32-bit value, unaligned
 };
 
 // Opcodes whose form has a single opcode; the XML elements of these forms carry no opcode.

@@ -15,13 +15,13 @@ inline constexpr uint32_t kConstText = 1;
 // One constant: for type 1 (text) the value is the offset of its text in the .const file, for
 // every other type a number kept as stored.
 struct QelConstItem {
-  uint32_t type;
-  uint32_t value;
+    uint32_t type;
+    uint32_t value;
 };
 
 struct QelConstData {
-  uint32_t movieOffset;
-  std::vector<QelConstItem> items;
+    uint32_t movieOffset;
+    std::vector<QelConstItem> items;
 };
 
 // movieOffset from byte 20, the item count from byte 24, the items from byte 32 on; the header

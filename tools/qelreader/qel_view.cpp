@@ -4,24 +4,28 @@
 
 namespace qelreader {
 
-float QelView::f32(uint64_t offset) const {
-  const uint32_t bits = u32le(offset);
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
+float QelView::f32(uint64_t offset) const
+{
+    const uint32_t bits = u32le(offset);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
-std::string_view QelView::cstring(uint64_t offset) const {
-  need(offset, 1, 1);
-  const void* end = std::memchr(data_ + offset, 0, size_ - offset);
-  if (end == nullptr) Fail(offset);
-  return std::string_view(reinterpret_cast<const char*>(data_ + offset),
-                          static_cast<const uint8_t*>(end) - (data_ + offset));
+std::string_view QelView::cstring(uint64_t offset) const
+{
+    need(offset, 1, 1);
+    const void* end = std::memchr(data_ + offset, 0, size_ - offset);
+    if (end == nullptr)
+        Fail(offset);
+    return std::string_view(reinterpret_cast<const char*>(data_ + offset),
+                            static_cast<const uint8_t*>(end) - (data_ + offset));
 }
 
-void QelView::Fail(uint64_t offset) const {
-  throw QelFormatError(name_ + ": data at offset " + std::to_string(offset) +
-                       " lies outside the file");
+void QelView::Fail(uint64_t offset) const
+{
+    throw QelFormatError(name_ + ": data at offset " + std::to_string(offset) +
+                         " lies outside the file");
 }
 
 }  // namespace qelreader

@@ -19,21 +19,21 @@ bool ReplaceFile(const std::string& from, const std::string& to);
 // write and the close succeeded, renames it over the target; otherwise, and when the object goes
 // without a commit, the temporary file is removed and the target stays as it was.
 class ReplacingFile {
- public:
-  explicit ReplacingFile(std::string target);
-  ~ReplacingFile();
-  ReplacingFile(const ReplacingFile&) = delete;
-  ReplacingFile& operator=(const ReplacingFile&) = delete;
+public:
+    explicit ReplacingFile(std::string target);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  // The open binary stream, or null when the temporary file could not be created.
-  std::FILE* file() const { return file_; }
-  bool Commit();
+    // The open binary stream, or null when the temporary file could not be created.
+    std::FILE* file() const { return file_; }
+    bool Commit();
 
- private:
-  void Abandon();
+private:
+    void Abandon();
 
-  std::string target_, temporary_;
-  std::FILE* file_;
+    std::string target_, temporary_;
+    std::FILE* file_;
 };
 
 }  // namespace qelreader

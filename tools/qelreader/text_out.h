@@ -11,24 +11,24 @@
 namespace qelreader {
 
 class TextOut {
- public:
-  // Output collected in memory, taken with Take().
-  TextOut() = default;
-  // Output written to an open binary stream as it grows; Flush() reports whether all of it went.
-  explicit TextOut(std::FILE* file) : file_(file) {}
-  TextOut(const TextOut&) = delete;
-  TextOut& operator=(const TextOut&) = delete;
+public:
+    // Output collected in memory, taken with Take().
+    TextOut() = default;
+    // Output written to an open binary stream as it grows; Flush() reports whether all of it went.
+    explicit TextOut(std::FILE* file) : file_(file) {}
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
 
-  TextOut& operator<<(std::string_view text);
-  TextOut& operator<<(char c) { return *this << std::string_view(&c, 1); }
+    TextOut& operator<<(std::string_view text);
+    TextOut& operator<<(char c) { return *this << std::string_view(&c, 1); }
 
-  bool Flush();
-  std::string Take() { return std::move(buffer_); }
+    bool Flush();
+    std::string Take() { return std::move(buffer_); }
 
- private:
-  std::FILE* file_ = nullptr;
-  std::string buffer_;
-  bool failed_ = false;
+private:
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+    bool failed_ = false;
 };
 
 // "%d": the 32-bit word as a signed decimal number.

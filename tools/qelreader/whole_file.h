@@ -12,15 +12,16 @@
 namespace qelreader {
 
 class WholeFile {
- public:
-  WholeFile(std::vector<uint32_t> words, std::size_t size)
-      : words_(std::move(words)), size_(size) {}
-  const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(words_.data()); }
-  std::size_t size() const { return size_; }
+public:
+    WholeFile(std::vector<uint32_t> words, std::size_t size) : words_(std::move(words)), size_(size)
+    {
+    }
+    const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(words_.data()); }
+    std::size_t size() const { return size_; }
 
- private:
-  std::vector<uint32_t> words_;  // 32-bit words, so the bytes start 4-aligned
-  std::size_t size_;             // without the extra zero byte
+private:
+    std::vector<uint32_t> words_;  // 32-bit words, so the bytes start 4-aligned
+    std::size_t size_;             // without the extra zero byte
 };
 
 // The file's bytes, followed by a zero byte when extraZero is set (for texts split into lines).

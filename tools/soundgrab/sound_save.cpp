@@ -18,7 +18,7 @@ bool CopyReplacing(FileSystem& fs, const std::string& from, const std::string& t
     return false;
 }
 
-} // namespace
+}  // namespace
 
 SoundSaveReport SaveAudio(Manifest& stream, std::uint32_t index, const std::string& folder,
                           FileSystem& fs)
@@ -40,8 +40,9 @@ SoundSaveReport SaveAudio(Manifest& stream, std::uint32_t index, const std::stri
     const std::string sideName =
         SideFileName(asset->typeId, asset->typeHash, asset->instanceId, asset->instanceHash);
     const std::string source = JoinPath(JoinPath(asset->streamBase, "cdata"), sideName);
-    report.sideFileCopied = fs.Exists(source) && CopyReplacing(fs, source, JoinPath(folder, sideName));
+    report.sideFileCopied =
+        fs.Exists(source) && CopyReplacing(fs, source, JoinPath(folder, sideName));
     return report;
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

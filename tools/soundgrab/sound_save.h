@@ -24,6 +24,6 @@ struct SoundSaveReport {
 SoundSaveReport SaveAudio(Manifest& stream, std::uint32_t index, const std::string& folder,
                           FileSystem& fs);
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

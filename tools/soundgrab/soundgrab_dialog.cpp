@@ -11,7 +11,8 @@ ui::DialogLayout SoundGrabLayout()
     return ListWindowLayout("Sound Grabber", "&Save audio\tCtrl+S");
 }
 
-SoundGrabDialogProc::SoundGrabDialogProc() : StreamTool({AudioFileAssetType}, ItemTextForm::AfterFirstColon)
+SoundGrabDialogProc::SoundGrabDialogProc()
+    : StreamTool({AudioFileAssetType}, ItemTextForm::AfterFirstColon)
 {
 }
 
@@ -22,4 +23,4 @@ void SoundGrabDialogProc::Save(ui::Dialog& dialog)
         SaveAudio(*currentStream, *index, targetFolder, RealFileSystem());
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

@@ -65,7 +65,8 @@ std::unique_ptr<OutputAssetRecord> ReadLooseAsset(FileSystem& fs, const std::str
         err << "streamfuse: cannot read " << path << "\n";
         return nullptr;
     }
-    const std::optional<LooseAssetView> loose = DecodeLooseAsset(kept.emplace_back(std::move(*bytes)));
+    const std::optional<LooseAssetView> loose =
+        DecodeLooseAsset(kept.emplace_back(std::move(*bytes)));
     if (!loose) {
         err << "streamfuse: " << path << " is no complete loose asset\n";
         return nullptr;
@@ -73,7 +74,7 @@ std::unique_ptr<OutputAssetRecord> ReadLooseAsset(FileSystem& fs, const std::str
     return LooseRecord(*loose);
 }
 
-} // namespace
+}  // namespace
 
 int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem& fs,
                   std::ostream& out, std::ostream& err)
@@ -118,7 +119,8 @@ int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem
     RetypePlaceholders(streamRecords, looseRecords);
     FuseOutput output;
     const std::vector<ReferencedManifest> referenced = stream->streams.back()->referencedManifests;
-    if (!BuildOutput(header, referenced, std::move(looseRecords), std::move(streamRecords), output)) {
+    if (!BuildOutput(header, referenced, std::move(looseRecords), std::move(streamRecords),
+                     output)) {
         err << "streamfuse: the merged stream would be too large\n";
         return 1;
     }
@@ -138,4 +140,4 @@ int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem
     return CommitStream(base, sideFiles, fs, err) ? 0 : 1;
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

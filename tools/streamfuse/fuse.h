@@ -14,6 +14,6 @@ namespace orvkit::tools {
 int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem& fs,
                   std::ostream& out, std::ostream& err);
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

@@ -14,7 +14,10 @@ constexpr std::uint16_t OutputVersion = 6;
 constexpr std::uint64_t Largest32 = 0xFFFFFFFF;
 
 // A pool text ends at its first zero byte.
-std::string_view PoolText(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::string_view PoolText(std::string_view text)
+{
+    return text.substr(0, text.find('\0'));
+}
 
 void RaiseLargest(ManifestHeader& header, const OutputAssetRecord& record)
 {
@@ -29,7 +32,7 @@ void AppendText(std::vector<std::uint8_t>& pool, std::string_view text)
     pool.push_back(0);
 }
 
-} // namespace
+}  // namespace
 
 bool TakeStreamAssets(Manifest& stream, std::unique_ptr<std::uint8_t[]>& data,
                       std::vector<std::unique_ptr<OutputAssetRecord>>& records,
@@ -142,14 +145,17 @@ std::uint64_t TailHash(std::uint64_t hashOfRest, std::uint8_t byte)
     return (hashOfRest + byte + 1) * HashFactor;
 }
 
-std::uint32_t Folded(std::uint64_t hash) { return static_cast<std::uint32_t>(hash ^ (hash >> 32)); }
+std::uint32_t Folded(std::uint64_t hash)
+{
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
 
 std::size_t SlotOf(std::uint32_t hash, std::size_t slots)
 {
     return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
 }
 
-} // namespace
+}  // namespace
 
 bool SourcePool::Matches(const Tail& tail, std::uint32_t hash, std::string_view text) const
 {
@@ -271,4 +277,4 @@ bool BuildOutput(ManifestHeader header, const std::vector<ReferencedManifest>& r
     return true;
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

@@ -19,7 +19,7 @@ namespace orvkit::tools {
 // loaded data and the loose files' bytes, both kept alive by the caller.
 struct FuseOutput {
     OutputManifest manifest;
-    std::vector<std::unique_ptr<OutputAssetRecord>> records;   // owned; manifest.assets points here
+    std::vector<std::unique_ptr<OutputAssetRecord>> records;  // owned; manifest.assets points here
     std::vector<std::uint8_t> referencePool;
     std::vector<std::uint8_t> referencedManifestPool;
     std::vector<std::uint8_t> namePool;
@@ -62,7 +62,7 @@ private:
     // bytes a slot: the tail's length is where its zero byte stands.
     struct Tail {
         std::uint32_t hash = 0;
-        std::uint32_t start = 0;   // position + 1; 0 for a free slot
+        std::uint32_t start = 0;  // position + 1; 0 for a free slot
         bool used() const { return start != 0; }
     };
     bool Matches(const Tail& tail, std::uint32_t hash, std::string_view text) const;
@@ -74,9 +74,9 @@ private:
     std::vector<std::uint8_t>& pool_;
     std::vector<Tail> tails_;
     std::size_t used_ = 0;
-    std::vector<std::uint64_t> tailHashes_;   // of the text being placed, reused
+    std::vector<std::uint64_t> tailHashes_;  // of the text being placed, reused
 };
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

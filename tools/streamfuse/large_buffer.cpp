@@ -27,4 +27,4 @@ std::unique_ptr<std::uint8_t[]> NewLargeBuffer(std::size_t size)
     return buffer;
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

@@ -11,6 +11,6 @@ namespace orvkit::tools {
 // size bytes, not zero-filled; null when they cannot be had.
 std::unique_ptr<std::uint8_t[]> NewLargeBuffer(std::size_t size);
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

@@ -19,7 +19,7 @@ std::string Old(const std::string& base, std::string_view extension)
     return StreamFileName(base, "_old", extension);
 }
 
-} // namespace
+}  // namespace
 
 bool RecoverStream(const std::string& base, FileSystem& fs, std::ostream& err)
 {
@@ -80,13 +80,15 @@ bool CommitStream(const std::string& base, const std::vector<StagedSideFile>& si
     const std::size_t count = StreamFileExtensions.size();
     auto undoMovedAside = [&](std::size_t moved) {
         for (std::size_t i = 0; i < moved; ++i)
-            fs.Rename(Old(base, StreamFileExtensions[i]), Final(base, StreamFileExtensions[i]), true);
+            fs.Rename(Old(base, StreamFileExtensions[i]), Final(base, StreamFileExtensions[i]),
+                      true);
     };
 
     for (std::size_t i = 0; i < count; ++i) {
         const std::string final = Final(base, StreamFileExtensions[i]);
         if (!fs.Rename(final, Old(base, StreamFileExtensions[i]), false)) {
-            err << "streamfuse: cannot move " << final << " aside (is it open in another program?)\n";
+            err << "streamfuse: cannot move " << final
+                << " aside (is it open in another program?)\n";
             undoMovedAside(i);
             DiscardStaged(base, sideFiles, fs);
             return false;
@@ -118,4 +120,4 @@ bool CommitStream(const std::string& base, const std::vector<StagedSideFile>& si
     return ok;
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

@@ -36,6 +36,6 @@ bool CommitStream(const std::string& base, const std::vector<StagedSideFile>& si
 void DiscardStaged(const std::string& base, const std::vector<StagedSideFile>& sideFiles,
                    FileSystem& fs);
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

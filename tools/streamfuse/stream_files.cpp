@@ -71,7 +71,7 @@ private:
     std::size_t length_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 std::string StreamFileName(const std::string& base, std::string_view suffix,
                            std::string_view extension)
@@ -163,4 +163,4 @@ bool WriteStreamFiles(const FuseOutput& output, const std::string& base, FileSys
     return true;
 }
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools

@@ -28,6 +28,6 @@ std::vector<std::uint8_t> ManifestBytes(const FuseOutput& output);
 bool WriteStreamFiles(const FuseOutput& output, const std::string& base, FileSystem& fs,
                       std::string& error);
 
-} // namespace orvkit::tools
+}  // namespace orvkit::tools
 
 #endif

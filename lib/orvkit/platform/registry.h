@@ -11,7 +11,7 @@
 namespace orvkit::os {
 
 // HKEY_LOCAL_MACHINE, below which the game keeps its key.
-extern const char* const GameKeyPath;   // "SOFTWARE\\Quellar\\Quellar\\Orvane"
+extern const char* const GameKeyPath;  // "SOFTWARE\\Quellar\\Quellar\\Orvane"
 
 enum class ValueRead { Found, Missing, TooLong, Failed };
 

@@ -11,8 +11,8 @@
 
 namespace orvkit::ui {
 
-inline constexpr int CommandOk = 1;       // Enter
-inline constexpr int CommandCancel = 2;   // Escape
+inline constexpr int CommandOk = 1;      // Enter
+inline constexpr int CommandCancel = 2;  // Escape
 // The notification a list box sends when its selection changes.
 inline constexpr int ListSelectionChanged = 1;
 
@@ -20,10 +20,10 @@ enum class MessageIcon { None, Question, Information, Warning, Error };
 
 // What an open- or save-file dialog offers.
 struct FileRequest {
-    std::string filterName;         // "Streams (*.manifest)"
-    std::string pattern;            // "*.manifest"
-    std::string title;              // "Open Stream"
-    std::string defaultExtension;   // ".manifest"
+    std::string filterName;        // "Streams (*.manifest)"
+    std::string pattern;           // "*.manifest"
+    std::string title;             // "Open Stream"
+    std::string defaultExtension;  // ".manifest"
 };
 
 // The controls of a shown dialog, addressed by their ids.
@@ -71,17 +71,17 @@ public:
 // end shows the resources themselves.
 struct MenuItem {
     int command;
-    std::string text;   // "&Open .Manifest...\tCtrl+O"
+    std::string text;  // "&Open .Manifest...\tCtrl+O"
 };
 
 struct Accelerator {
-    char key;           // with Control
+    char key;  // with Control
     int command;
 };
 
 struct DialogLayout {
     int dialogResource = 101;
-    int acceleratorResource = 0;   // 0: none, and no message-filter hook
+    int acceleratorResource = 0;  // 0: none, and no message-filter hook
     std::string caption;
     std::vector<MenuItem> menu;
     std::vector<Accelerator> accelerators;
@@ -91,6 +91,6 @@ struct DialogLayout {
 // Shows the dialog modally and returns its result once it has ended.
 int RunDialog(const DialogLayout& layout, DialogProcedure& procedure);
 
-} // namespace orvkit::ui
+}  // namespace orvkit::ui
 
 #endif

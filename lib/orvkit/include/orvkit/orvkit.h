@@ -9,13 +9,13 @@
 #include <cstdint>
 
 #if defined(_WIN32)
-#  if defined(ORVKIT_BUILDING)
-#    define ORVKIT_API __declspec(dllexport)
-#  else
-#    define ORVKIT_API __declspec(dllimport)
-#  endif
+#if defined(ORVKIT_BUILDING)
+#define ORVKIT_API __declspec(dllexport)
 #else
-#  define ORVKIT_API __attribute__((visibility("default")))
+#define ORVKIT_API __declspec(dllimport)
+#endif
+#else
+#define ORVKIT_API __attribute__((visibility("default")))
 #endif
 
 // ===========================================================================================
@@ -194,18 +194,18 @@ enum class action_type : std::uint32_t {
 };
 
 struct ActionString {
-    std::uint32_t position = 0; // of the 4-byte text slot inside the block
-    std::string text;           // the action function's own copy
+    std::uint32_t position = 0;  // of the 4-byte text slot inside the block
+    std::string text;            // the action function's own copy
 };
 
 struct ActionPushData {
-    std::uint32_t position = 0; // of the push-table slot, set by AddPushDataAction
+    std::uint32_t position = 0;  // of the push-table slot, set by AddPushDataAction
     std::uint32_t count = 0;
-    std::vector<std::uint32_t> values; // indices into QelConstData::items
+    std::vector<std::uint32_t> values;  // indices into QelConstData::items
 };
 
 struct ActionDefineFunction {
-    std::uint32_t position = 0; // of the name-list slot, set by AddDefineFunctionAction
+    std::uint32_t position = 0;  // of the name-list slot, set by AddDefineFunctionAction
     std::uint32_t count = 0;
     std::vector<std::string> names;
 };
@@ -216,7 +216,7 @@ struct ActionRegisterParam {
 };
 
 struct ActionDefineFunction2 {
-    std::uint32_t position = 0; // of the register-list slot, set by AddDefineFunction2Action
+    std::uint32_t position = 0;  // of the register-list slot, set by AddDefineFunction2Action
     std::uint32_t count = 0;
     std::vector<std::unique_ptr<ActionRegisterParam>> params;
 };
@@ -224,11 +224,11 @@ struct ActionDefineFunction2 {
 // One encoded action list: one action block of the .qel file.
 struct ActionBytes {
     std::uint32_t byteCount = 0;
-    std::vector<std::uint8_t> bytes; // appended to only by the action functions
+    std::vector<std::uint8_t> bytes;  // appended to only by the action functions
     std::uint32_t constantCount = 0;
-    std::vector<std::uint32_t> constants; // indices into QelConstData::items
+    std::vector<std::uint32_t> constants;  // indices into QelConstData::items
     std::uint32_t stringCount = 0;
-    std::vector<std::unique_ptr<ActionString>> strings; // recorded by the action functions
+    std::vector<std::unique_ptr<ActionString>> strings;  // recorded by the action functions
     std::uint32_t pushDataCount = 0;
     std::vector<std::unique_ptr<ActionPushData>> pushData;
     std::uint32_t defineFunction2Count = 0;
@@ -256,7 +256,7 @@ struct FrameLabel : FrameItem {
 struct ClipAction {
     std::uint32_t flags = 0;
     std::uint32_t flags2 = 0;
-    std::unique_ptr<ActionItem> actionItem; // its kind is not used
+    std::unique_ptr<ActionItem> actionItem;  // its kind is not used
 };
 
 struct ClipActionList {
@@ -348,13 +348,13 @@ struct ButtonRecord {
 
 struct ButtonAction {
     std::uint32_t flags = 0;
-    std::unique_ptr<ActionItem> actionItem; // its kind is not used
+    std::unique_ptr<ActionItem> actionItem;  // its kind is not used
 };
 
 struct Button : Character {
     std::uint32_t unknown = 0;
     float top = 0, left = 0, bottom = 0, right = 0;
-    std::uint32_t triangleCount = 0; // stands before vertexCount, as in the file
+    std::uint32_t triangleCount = 0;  // stands before vertexCount, as in the file
     std::uint32_t vertexCount = 0;
     std::vector<std::unique_ptr<ButtonVertex>> vertices;
     std::vector<std::unique_ptr<ButtonTriangle>> triangles;
@@ -367,7 +367,7 @@ struct Button : Character {
 
 struct Sprite : Character {
     std::uint32_t frameCount = 0;
-    std::vector<std::unique_ptr<Frame>> frames; // a null entry is a frame without items
+    std::vector<std::unique_ptr<Frame>> frames;  // a null entry is a frame without items
     std::uint32_t reserved = 0;
 };
 
@@ -419,7 +419,7 @@ struct Export {
 // other non-null entry is owned by the movie and released with it. A null entry is an empty slot.
 struct Movie : Character {
     std::uint32_t frameCount = 0;
-    std::vector<std::unique_ptr<Frame>> frames; // a null entry is a frame without items
+    std::vector<std::unique_ptr<Frame>> frames;  // a null entry is a frame without items
     std::uint32_t reserved1 = 0;
     std::uint32_t characterCount = 0;
     std::vector<Character*> characters;
@@ -446,12 +446,12 @@ struct Movie : Character {
 // One constant of a .const file: a text when type is 1 (which may be absent), else a number.
 struct QelConstItem {
     std::uint32_t type = 0;
-    std::uint32_t value = 0;         // the value of an item whose type is not 1
-    std::optional<std::string> text; // the value of an item of type 1
+    std::uint32_t value = 0;          // the value of an item whose type is not 1
+    std::optional<std::string> text;  // the value of an item of type 1
 };
 
 struct QelConstData {
-    std::uint32_t movieOffset = 0; // of the Movie record inside the matching .qel file
+    std::uint32_t movieOffset = 0;  // of the Movie record inside the matching .qel file
     std::uint32_t itemCount = 0;
     std::vector<std::unique_ptr<QelConstItem>> items;
 };
@@ -462,7 +462,8 @@ struct QelConstData {
 // are written.
 ORVKIT_API void AddAction(action_type type, ActionBytes* actions) noexcept;
 ORVKIT_API void AddByteAction(action_type type, ActionBytes* actions, unsigned char value) noexcept;
-ORVKIT_API void AddShortAction(action_type type, ActionBytes* actions, unsigned short value) noexcept;
+ORVKIT_API void AddShortAction(action_type type, ActionBytes* actions,
+                               unsigned short value) noexcept;
 ORVKIT_API void AddIntAction(action_type type, ActionBytes* actions, int value) noexcept;
 ORVKIT_API void AddLongAction(action_type type, ActionBytes* actions, unsigned long value) noexcept;
 ORVKIT_API void AddFloatAction(action_type type, ActionBytes* actions, float value) noexcept;
@@ -486,8 +487,6 @@ ORVKIT_API void AddDefineFunction2Action(action_type type, ActionBytes* actions,
 // outside their blocks or whose file would not fit 32-bit offsets is not written at all.
 ORVKIT_API void GenerateQelConstFile(QelConstData* data, const char* path) noexcept;
 ORVKIT_API void GenerateQelQelFile(Movie* movie, const char* path) noexcept;
-
-
 
 // ===========================================================================================
 // Asset access: file objects, .mub archives, asset streams, game paths, name hash, folder
@@ -531,10 +530,10 @@ public:
     bool IsOpen() override;
 
 private:
-    std::intptr_t handle;   // the platform's file handle; see isOpen
-    bool isOpen;            // a descriptor of 0 is a valid file on POSIX
+    std::intptr_t handle;  // the platform's file handle; see isOpen
+    bool isOpen;           // a descriptor of 0 is a valid file on POSIX
     uint32_t start;
-    uint64_t position;      // absolute file position of the next Read
+    uint64_t position;  // absolute file position of the next Read
 };
 
 // An owned memory block (allocated with new[]), read through a cursor.
@@ -553,7 +552,7 @@ public:
 
 private:
     uint8_t* data;
-    uint32_t cursor;        // index into data; may lie past the end after a Seek
+    uint32_t cursor;  // index into data; may lie past the end after a Seek
     uint32_t size;
 };
 
@@ -578,8 +577,8 @@ struct MubFile {
     std::string path;
     uint8_t magic[4] = {};
     uint32_t entryCount = 0;
-    std::vector<MubFileEntry> entries;   // entryCount entries in directory order
-    std::unique_ptr<char[]> directory;   // the directory as stored; the names point into it
+    std::vector<MubFileEntry> entries;  // entryCount entries in directory order
+    std::unique_ptr<char[]> directory;  // the directory as stored; the names point into it
 };
 
 // Null when the file is no archive (or its directory cannot be held).
@@ -652,9 +651,9 @@ struct Manifest;
 
 // Where a relocated or linked word of loaded data points.
 struct AssetWordTarget {
-    const uint8_t* bytes = nullptr;   // the data the word points into
-    uint32_t size = 0;                // bytes available there
-    uint32_t offset = 0;              // where inside them the word points
+    const uint8_t* bytes = nullptr;  // the data the word points into
+    uint32_t size = 0;               // bytes available there
+    uint32_t offset = 0;             // where inside them the word points
 };
 
 // The loaded instance data of an asset. The bytes always stay in their stored (offset) form;
@@ -664,7 +663,7 @@ struct LoadedAssetData {
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
     bool relocated = false;
-    std::map<uint32_t, AssetWordTarget> words;   // by word offset in the data
+    std::map<uint32_t, AssetWordTarget> words;  // by word offset in the data
 };
 
 // One asset of an open stream. refs, name and source point into the pools of the stream the
@@ -685,7 +684,7 @@ struct Asset {
     uint32_t relocSize = 0;
     uint32_t importsSize = 0;
     uint32_t extra = 0;
-    const AssetReference* refs = nullptr;   // refCount records
+    const AssetReference* refs = nullptr;  // refCount records
     const char* name = "";
     const char* source = "";
     const char* streamBase = "";
@@ -703,17 +702,17 @@ class AssetIndex;
 // One stream of a Manifest: the Manifest's parallel lists hold one of these per stream.
 struct ORVKIT_API ManifestStream {
     std::string basePath;
-    FileClass* bin = nullptr;      // owned by the Manifest for a disk stream, else by the archive
+    FileClass* bin = nullptr;  // owned by the Manifest for a disk stream, else by the archive
     ManifestHeader header;
-    std::vector<Asset> assets;     // header.assetCount records, in entry order
+    std::vector<Asset> assets;  // header.assetCount records, in entry order
     std::vector<AssetReference> references;
     std::vector<ReferencedManifest> referencedManifests;
-    std::vector<char> namePool;    // each pool ends with one extra zero byte
+    std::vector<char> namePool;  // each pool ends with one extra zero byte
     std::vector<char> sourcePool;
     std::vector<uint8_t> importContents;
     std::vector<uint8_t> relocationContents;
     std::unique_ptr<FileClass> ownedBin;
-    std::unique_ptr<AssetIndex> index;   // the assets by their ids
+    std::unique_ptr<AssetIndex> index;  // the assets by their ids
     ManifestStream();
     ~ManifestStream();
     ManifestStream(const ManifestStream&) = delete;
@@ -723,8 +722,8 @@ struct ORVKIT_API ManifestStream {
 // An open stream or stack of streams. The newest stream is streams.back(); lookups search it
 // only, and its assets without data carry copies of the records below.
 struct ORVKIT_API Manifest {
-    std::vector<std::unique_ptr<ManifestStream>> streams;   // oldest first
-    std::vector<MubFile*> archives;                         // opened for streams, oldest first
+    std::vector<std::unique_ptr<ManifestStream>> streams;  // oldest first
+    std::vector<MubFile*> archives;                        // opened for streams, oldest first
     std::vector<std::unique_ptr<LoadedAssetData>> loadedData;
     Manifest();
     ~Manifest();

@@ -66,8 +66,8 @@ bool IsSection(const std::string& line)
 size_t FindSection(const std::vector<std::string>& lines, const std::string& section)
 {
     for (size_t i = 0; i < lines.size(); ++i)
-        if (IsSection(lines[i]) && SameIgnoringCase(lines[i].substr(1, lines[i].size() - 2),
-                                                    section))
+        if (IsSection(lines[i]) &&
+            SameIgnoringCase(lines[i].substr(1, lines[i].size() - 2), section))
             return i;
     return lines.size();
 }

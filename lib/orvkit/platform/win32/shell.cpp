@@ -54,8 +54,8 @@ void ArrangeBrowser(HWND dialog)
         cancelNow = FromRect(rect);
         RectToClient(dialog, cancelNow);
     }
-    BrowserLayout layout = ComputeBrowserLayout(client.right - client.left,
-                                                client.bottom - client.top, cancelNow);
+    BrowserLayout layout =
+        ComputeBrowserLayout(client.right - client.left, client.bottom - client.top, cancelNow);
     if (cancel)
         MoveWindowToRect(cancel, layout.cancel, FALSE);
     if (ok)

@@ -35,7 +35,10 @@ std::string ActionName(const std::string& menuText)
     return Lower(Trim(name));
 }
 
-std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
+std::string FirstWord(const std::string& text)
+{
+    return text.substr(0, text.find(' '));
+}
 
 bool ParseNumber(const std::string& text, int& value)
 {
@@ -44,7 +47,7 @@ bool ParseNumber(const std::string& text, int& value)
     return error == std::errc() && ptr == end;
 }
 
-} // namespace
+}  // namespace
 
 ConsoleDialog::ConsoleDialog(const DialogLayout& layout, std::ostream& out)
     : layout_(layout), out_(out)
@@ -98,7 +101,8 @@ void ConsoleDialog::Perform(DialogProcedure& procedure, const std::string& line)
 {
     const std::string action = Lower(line);
     const std::string verb = FirstWord(action);
-    const std::string rest = line.find(' ') == std::string::npos ? "" : Trim(line.substr(line.find(' ') + 1));
+    const std::string rest =
+        line.find(' ') == std::string::npos ? "" : Trim(line.substr(line.find(' ') + 1));
     if (action.empty())
         return;
     if (action == "help") {
@@ -209,7 +213,10 @@ bool ConsoleDialog::IsChecked(int button) const
     return it != checks_.end() && it->second;
 }
 
-void ConsoleDialog::Check(int button, bool checked) { checks_[button] = checked; }
+void ConsoleDialog::Check(int button, bool checked)
+{
+    checks_[button] = checked;
+}
 
 void ConsoleDialog::ListReset(int list)
 {
@@ -290,7 +297,10 @@ std::optional<std::string> ConsoleDialog::AskSaveFile(const FileRequest& request
     return AskFile("save file", request);
 }
 
-void* ConsoleDialog::Window() const { return nullptr; }
+void* ConsoleDialog::Window() const
+{
+    return nullptr;
+}
 
 int RunDialog(const DialogLayout& layout, DialogProcedure& procedure)
 {
@@ -298,4 +308,4 @@ int RunDialog(const DialogLayout& layout, DialogProcedure& procedure)
     return dialog.Run(procedure);
 }
 
-} // namespace orvkit::ui
+}  // namespace orvkit::ui

@@ -66,6 +66,6 @@ private:
     int result_ = 0;
 };
 
-} // namespace orvkit::ui
+}  // namespace orvkit::ui
 
 #endif

@@ -79,14 +79,16 @@ public:
 
     std::optional<std::string> AskOpenFile(const FileRequest& request) override
     {
-        return AskFile(request, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR |
-                                    OFN_HIDEREADONLY | OFN_DONTADDTORECENT,
+        return AskFile(request,
+                       OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
+                           OFN_DONTADDTORECENT,
                        GetOpenFileNameA);
     }
     std::optional<std::string> AskSaveFile(const FileRequest& request) override
     {
-        return AskFile(request, OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR |
-                                    OFN_HIDEREADONLY | OFN_DONTADDTORECENT,
+        return AskFile(request,
+                       OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
+                           OFN_DONTADDTORECENT,
                        GetSaveFileNameA);
     }
 
@@ -163,14 +165,16 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-} // namespace
+}  // namespace
 
 int RunDialog(const DialogLayout& layout, DialogProcedure& procedure)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (layout.acceleratorResource != 0) {
-        acceleratorTable = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(layout.acceleratorResource));
-        hookHandle = SetWindowsHookExA(WH_MSGFILTER, AcceleratorHookProc, nullptr, GetCurrentThreadId());
+        acceleratorTable =
+            LoadAcceleratorsA(instance, MAKEINTRESOURCEA(layout.acceleratorResource));
+        hookHandle =
+            SetWindowsHookExA(WH_MSGFILTER, AcceleratorHookProc, nullptr, GetCurrentThreadId());
     }
     Session session{&procedure, {}};
     const INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(layout.dialogResource),
@@ -182,4 +186,4 @@ int RunDialog(const DialogLayout& layout, DialogProcedure& procedure)
     return static_cast<int>(result);
 }
 
-} // namespace orvkit::ui
+}  // namespace orvkit::ui
