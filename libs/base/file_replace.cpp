@@ -1,0 +1,301 @@
+#include "base/file_replace.h"
+
+#include "base/native_path.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace orvkit::base {
+
+namespace {
+
+constexpr std::size_t BufferSize = std::size_t(1) << 20;
+// Writers of one target take the first free slot; more at once than this is refused.
+constexpr int Slots = 64;
+
+thread_local ReplaceStep injectedFault = ReplaceStep::None;
+
+bool Injected(ReplaceStep step)
+{
+    if (injectedFault != step)
+        return false;
+    injectedFault = ReplaceStep::None;
+    return true;
+}
+
+std::size_t FolderLength(std::string_view target)
+{
+    const std::size_t slash = target.find_last_of("\\/");
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// "~" + 8 hex digits of the target's file name + "." + slot + ".tmp" in the target's folder.
+std::string TemporaryName(std::string_view target, int slot)
+{
+    const std::size_t folder = FolderLength(target);
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : target.substr(folder))
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char name[32];
+    std::snprintf(name, sizeof name, "~%08x.%d.tmp", static_cast<unsigned>(hash), slot);
+    return std::string(target.substr(0, folder)) + name;
+}
+
+#if defined(_WIN32)
+// Absolute and with the long-name prefix, so that a temporary name longer than the target's
+// never meets the old length limit of paths.
+std::wstring WidePath(const std::string& path)
+{
+    const std::wstring wide = NativePath(path).wstring();
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return wide;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    full.resize(length);
+    if (full.rfind(L"\\\\?\\", 0) == 0)
+        return full;
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+std::intptr_t CreateTemporary(const std::string& name)
+{
+    const std::wstring wide = WidePath(name);
+    // A writer that died left its file closed: it can be removed. One that runs holds it open
+    // without delete sharing, and the removal fails.
+    DeleteFileW(wide.c_str());
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(file);
+}
+
+bool WriteHandle(std::intptr_t handle, const std::uint8_t* bytes, std::size_t count)
+{
+    while (count > 0) {
+        DWORD wrote = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+        if (!WriteFile(reinterpret_cast<HANDLE>(handle), bytes, piece, &wrote, nullptr) ||
+            wrote == 0)
+            return false;
+        bytes += wrote;
+        count -= wrote;
+    }
+    return true;
+}
+
+bool FlushHandle(std::intptr_t handle)
+{
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
+}
+
+bool CloseHandleOf(std::intptr_t handle)
+{
+    return CloseHandle(reinterpret_cast<HANDLE>(handle)) != 0;
+}
+
+bool RenameOver(const std::string& from, const std::string& to)
+{
+    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void RemoveFile(const std::string& name)
+{
+    DeleteFileW(WidePath(name).c_str());
+}
+
+void FlushFolderOf(const std::string&) {}
+#else
+// A writer that died left its file unlocked: it is removed, unless the name has meanwhile come to
+// name another file. A link planted there is removed without being followed.
+void RemoveIfAbandoned(const std::string& name)
+{
+    const int file = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) {
+        if (errno == ELOOP)
+            unlink(name.c_str());
+        return;
+    }
+    struct stat opened, named;
+    if (flock(file, LOCK_EX | LOCK_NB) == 0 && fstat(file, &opened) == 0 &&
+        lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino)
+        unlink(name.c_str());
+    close(file);
+}
+
+std::intptr_t CreateTemporary(const std::string& name)
+{
+    const std::string native = FileSystemName(name);
+    RemoveIfAbandoned(native);
+    const int file =
+        open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (file < 0)
+        return -1;
+    // Held until the file is renamed or removed: it tells a running writer from a dead one.
+    if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+        close(file);
+        unlink(native.c_str());
+        return -1;
+    }
+    return file;
+}
+
+bool WriteHandle(std::intptr_t handle, const std::uint8_t* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const ssize_t wrote =
+            write(static_cast<int>(handle), bytes, std::min<std::size_t>(count, 1u << 30));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        bytes += wrote;
+        count -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+bool FlushHandle(std::intptr_t handle)
+{
+    return fsync(static_cast<int>(handle)) == 0;
+}
+
+bool CloseHandleOf(std::intptr_t handle)
+{
+    return close(static_cast<int>(handle)) == 0;
+}
+
+bool RenameOver(const std::string& from, const std::string& to)
+{
+    return std::rename(FileSystemName(from).c_str(), FileSystemName(to).c_str()) == 0;
+}
+
+void RemoveFile(const std::string& name)
+{
+    unlink(FileSystemName(name).c_str());
+}
+
+// The rename is durable only once the folder that holds both names is on the disk too. Some file
+// systems cannot flush a folder; the file is in place then all the same.
+void FlushFolderOf(const std::string& target)
+{
+    const std::string native = FileSystemName(target);
+    const std::size_t folder = FolderLength(native);
+    const std::string name = folder == 0 ? std::string(".") : native.substr(0, folder);
+    const int file = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (file >= 0) {
+        fsync(file);
+        close(file);
+    }
+}
+#endif
+
+}  // namespace
+
+void FailNextReplaceAt(ReplaceStep step)
+{
+    injectedFault = step;
+}
+
+ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target))
+{
+    if (target_.empty() || FolderLength(target_) == target_.size() || Injected(ReplaceStep::Create))
+        return;
+    for (int slot = 0; slot < Slots && !open_; ++slot) {
+        temporary_ = TemporaryName(target_, slot);
+        handle_ = CreateTemporary(temporary_);
+        open_ = handle_ >= 0;
+    }
+    if (open_)
+        buffer_.reserve(BufferSize);
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    Abandon();
+}
+
+bool ReplacingFile::WriteOut(const std::uint8_t* bytes, std::size_t count)
+{
+    if (count > 0 && (Injected(ReplaceStep::Write) || !WriteHandle(handle_, bytes, count)))
+        failed_ = true;
+    return !failed_;
+}
+
+bool ReplacingFile::Write(const void* bytes, std::size_t count)
+{
+    if (!open_ || failed_)
+        return false;
+    const auto* data = static_cast<const std::uint8_t*>(bytes);
+    if (buffer_.size() + count <= BufferSize) {
+        buffer_.insert(buffer_.end(), data, data + count);
+        return true;
+    }
+    if (!WriteOut(buffer_.data(), buffer_.size()))
+        return false;
+    buffer_.clear();
+    if (count >= BufferSize)
+        return WriteOut(data, count);
+    buffer_.insert(buffer_.end(), data, data + count);
+    return true;
+}
+
+bool ReplacingFile::Commit()
+{
+    if (!open_ || failed_ || !WriteOut(buffer_.data(), buffer_.size())) {
+        Abandon();
+        return false;
+    }
+    buffer_.clear();
+    const bool flushed = !Injected(ReplaceStep::Flush) && FlushHandle(handle_);
+    const bool closed = CloseHandleOf(handle_);
+    handle_ = -1;
+    if (!flushed || !closed || Injected(ReplaceStep::Rename) || !RenameOver(temporary_, target_)) {
+        RemoveFile(temporary_);
+        open_ = false;
+        return false;
+    }
+    open_ = false;
+    FlushFolderOf(target_);
+    return true;
+}
+
+void ReplacingFile::Abandon()
+{
+    if (handle_ >= 0) {
+        CloseHandleOf(handle_);
+        handle_ = -1;
+    }
+    if (open_)
+        RemoveFile(temporary_);
+    open_ = false;
+}
+
+bool ReplaceFileContents(const std::string& target, std::span<const std::uint8_t> bytes)
+{
+    ReplacingFile file(target);
+    return file.Write(bytes) && file.Commit();
+}
+
+bool ReplaceFileContents(const std::string& target, std::string_view text)
+{
+    return ReplaceFileContents(
+        target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace orvkit::base

@@ -1,0 +1,25 @@
+// The number forms of the suite's text outputs, independent of the user's locale.
+#ifndef ORVKIT_BASE_NUMBER_FORMAT_H
+#define ORVKIT_BASE_NUMBER_FORMAT_H
+
+#include <cstdint>
+#include <string>
+
+namespace orvkit::base {
+
+// "%d": the 32-bit word as a signed decimal number.
+std::string Dec(std::uint32_t value);
+// "%u".
+std::string Unsigned(std::uint32_t value);
+// "0x%08x".
+std::string Hex(std::uint32_t value);
+// "%08x" without the prefix.
+std::string Hex8(std::uint32_t value);
+// "%x": lower-case hexadecimal without leading zeros.
+std::string HexShort(std::uint32_t value);
+// "%f": fixed notation with six decimals; "nan", "-nan", "inf", "-inf".
+std::string Fixed(float value);
+
+}  // namespace orvkit::base
+
+#endif

@@ -1,0 +1,175 @@
+// The one file replacement of the suite: what stays on disk when each step fails, when the writer
+// is killed, and when something is planted at the temporary name.
+#include "base/file_replace.h"
+#include "base/whole_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#if !defined(_WIN32)
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace orvkit::base {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileReplaceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() /
+                  ("orvkit-replace-" + std::string(testing::UnitTest::GetInstance()
+                                                       ->current_test_info()
+                                                       ->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    static std::string Contents(const std::string& path)
+    {
+        const auto bytes = ReadWholeFile(path);
+        return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
+    }
+    static void Put(const std::string& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // Every name in the folder, to see that no temporary file stays behind.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(FileReplaceTest, ReplacesAndLeavesNothingElse)
+{
+    const std::string target = Path("movie.xml");
+    Put(target, "old");
+    ASSERT_TRUE(ReplaceFileContents(target, std::string_view("new contents")));
+    EXPECT_EQ(Contents(target), "new contents");
+    EXPECT_EQ(Names(), std::vector<std::string>{"movie.xml"});
+}
+
+TEST_F(FileReplaceTest, LargeWritesArriveWhole)
+{
+    std::string text;
+    for (int i = 0; i < 300000; ++i)
+        text += std::to_string(i) + ",";
+    ReplacingFile file(Path("big.txt"));
+    ASSERT_TRUE(file.IsOpen());
+    for (std::size_t at = 0; at < text.size(); at += 7777)
+        ASSERT_TRUE(file.Write(text.data() + at, std::min<std::size_t>(7777, text.size() - at)));
+    ASSERT_TRUE(file.Write(text.data(), text.size()));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Contents(Path("big.txt")), text + text);
+}
+
+TEST_F(FileReplaceTest, AFailedStepKeepsTheOldFile)
+{
+    for (const ReplaceStep step :
+         {ReplaceStep::Create, ReplaceStep::Write, ReplaceStep::Flush, ReplaceStep::Rename}) {
+        const std::string target = Path("kept.bin");
+        Put(target, "old");
+        FailNextReplaceAt(step);
+        EXPECT_FALSE(ReplaceFileContents(target, std::string_view("new")));
+        EXPECT_EQ(Contents(target), "old");
+        EXPECT_EQ(Names(), std::vector<std::string>{"kept.bin"});
+    }
+}
+
+TEST_F(FileReplaceTest, AnAbandonedWriteKeepsTheOldFile)
+{
+    const std::string target = Path("kept.bin");
+    Put(target, "old");
+    {
+        ReplacingFile file(target);
+        ASSERT_TRUE(file.Write(std::string_view("half").data(), 4));
+    }
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"kept.bin"});
+}
+
+TEST_F(FileReplaceTest, TwoWritersOfOneTargetNeverShareATemporaryFile)
+{
+    const std::string target = Path("shared.txt");
+    ReplacingFile first(target), second(target);
+    ASSERT_TRUE(first.IsOpen());
+    ASSERT_TRUE(second.IsOpen());
+    EXPECT_NE(first.temporary(), second.temporary());
+    ASSERT_TRUE(first.Write("first", 5));
+    ASSERT_TRUE(second.Write("second", 6));
+    EXPECT_TRUE(first.Commit());
+    EXPECT_TRUE(second.Commit());
+    EXPECT_EQ(Contents(target), "second");
+}
+
+TEST_F(FileReplaceTest, ALongTargetNameNeverFailsForItsTemporaryName)
+{
+    // Near the longest name a folder entry can have.
+    const std::string target = Path(std::string(250, 'n') + ".txt");
+    ASSERT_TRUE(ReplaceFileContents(target, std::string_view("listing")));
+    EXPECT_EQ(Contents(target), "listing");
+}
+
+#if !defined(_WIN32)
+TEST_F(FileReplaceTest, ALinkPlantedAtTheTemporaryNameIsNeverFollowed)
+{
+    const std::string target = Path("m.xml");
+    const std::string victim = Path("victim");
+    Put(victim, "precious");
+    std::string temporary;
+    {
+        ReplacingFile probe(target);
+        temporary = probe.temporary();
+    }
+    fs::create_symlink(victim, temporary);
+    ASSERT_TRUE(ReplaceFileContents(target, std::string_view("new")));
+    EXPECT_EQ(Contents(victim), "precious");
+    EXPECT_EQ(Contents(target), "new");
+}
+
+TEST_F(FileReplaceTest, AKilledWriterLeavesTheOldTargetAndItsLeftoverIsTakenBack)
+{
+    const std::string target = Path("killed.bin");
+    Put(target, "old");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        ReplacingFile file(target);
+        file.Write("partial", 7);
+        char signal = 1;
+        (void)!write(ready[1], &signal, 1);
+        pause();
+        _exit(0);
+    }
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(Names().size(), 2u);  // the killed writer's temporary file
+
+    ASSERT_TRUE(ReplaceFileContents(target, std::string_view("new")));
+    EXPECT_EQ(Contents(target), "new");
+    EXPECT_EQ(Names(), std::vector<std::string>{"killed.bin"});
+}
+#endif
+
+}  // namespace
+}  // namespace orvkit::base
