@@ -1,8 +1,8 @@
-#include "image_map.h"
+#include "formats/image_map/image_map.h"
 
-#include <cstring>
+#include "base/text_lines.h"
 
-namespace qelprint {
+namespace orvkit::formats {
 namespace {
 
 bool IsBlank(char c)
@@ -41,27 +41,10 @@ bool ScanLiteral(std::string_view line, std::size_t& at, std::string_view litera
 
 }  // namespace
 
-std::vector<std::string_view> SplitLines(std::string_view text)
-{
-    if (const void* zero = std::memchr(text.data(), 0, text.size())) {
-        text = text.substr(0, static_cast<const char*>(zero) - text.data());
-    }
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        if (stop > start)
-            lines.push_back(text.substr(start, stop - start));
-        start = stop + 1;
-    }
-    return lines;
-}
-
 ImageMap ReadImageMap(std::string_view text)
 {
     ImageMap map;
-    for (std::string_view line : SplitLines(text)) {
+    for (std::string_view line : base::SplitLines(text)) {
         if (line.front() == ';')
             continue;
         std::size_t at = 0;
@@ -82,4 +65,4 @@ ImageMap ReadImageMap(std::string_view text)
     return map;
 }
 
-}  // namespace qelprint
+}  // namespace orvkit::formats

@@ -1,6 +1,6 @@
-// The image map (.dat) and the line splitting that qelprint also uses for geometry files.
-#ifndef QELPRINT_IMAGE_MAP_H
-#define QELPRINT_IMAGE_MAP_H
+// The image map (.dat): which rectangle of which texture each image of a movie shows.
+#ifndef ORVKIT_FORMATS_IMAGE_MAP_IMAGE_MAP_H
+#define ORVKIT_FORMATS_IMAGE_MAP_IMAGE_MAP_H
 
 #include <array>
 #include <cstdint>
@@ -8,11 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace qelprint {
-
-// The lines of a text, split at every carriage return and line feed; runs of them make no empty
-// line. The text ends at its first zero byte.
-std::vector<std::string_view> SplitLines(std::string_view text);
+namespace orvkit::formats {
 
 // "%d->%d": the image takes its picture from the texture of the linked image number.
 struct ImageLink {
@@ -33,6 +29,6 @@ struct ImageMap {
 
 ImageMap ReadImageMap(std::string_view text);
 
-}  // namespace qelprint
+}  // namespace orvkit::formats
 
 #endif

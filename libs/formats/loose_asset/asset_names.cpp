@@ -1,11 +1,11 @@
-#include "asset_names.h"
+#include "formats/loose_asset/asset_names.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 
-namespace orvkit::tools {
+namespace orvkit::formats {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::optional<std::string> ListingFileName(std::string_view assetName)
     return *stem + ".txt";
 }
 
-}  // namespace orvkit::tools
+}  // namespace orvkit::formats

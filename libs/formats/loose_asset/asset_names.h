@@ -1,13 +1,13 @@
 // Texts and file names the stream tools make from an asset's identity and name.
-#ifndef ORVKIT_TOOLS_ASSET_NAMES_H
-#define ORVKIT_TOOLS_ASSET_NAMES_H
+#ifndef ORVKIT_FORMATS_ASSET_NAMES_H
+#define ORVKIT_FORMATS_ASSET_NAMES_H
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace orvkit::tools {
+namespace orvkit::formats {
 
 // The part of an asset name after its first ':'; the whole name when it holds none.
 std::string_view ItemText(std::string_view assetName);
@@ -32,6 +32,6 @@ std::optional<std::string> SafeFileStem(std::string_view name);
 // the save started from; nothing when that text cannot name a file inside the target folder.
 std::optional<std::string> ListingFileName(std::string_view assetName);
 
-}  // namespace orvkit::tools
+}  // namespace orvkit::formats
 
 #endif

@@ -1,11 +1,11 @@
 // The asset type ids that the stream tools recognise. Every id is compared as a whole 32-bit
 // value; the tools never compute one.
-#ifndef ORVKIT_TOOLS_ASSET_TYPES_H
-#define ORVKIT_TOOLS_ASSET_TYPES_H
+#ifndef ORVKIT_FORMATS_ASSET_TYPES_H
+#define ORVKIT_FORMATS_ASSET_TYPES_H
 
 #include <cstdint>
 
-namespace orvkit::tools {
+namespace orvkit::formats {
 
 inline constexpr std::uint32_t ObjectAssetType = 0x942FFF2D;
 inline constexpr std::uint32_t ArtGroupAssetType = 0x86682E78;
@@ -21,6 +21,6 @@ inline constexpr std::uint32_t AudioFileAssetType = 0x166B084D;
 // A type hash, not a type id: audio assets with it keep their channel count elsewhere.
 inline constexpr std::uint32_t AudioFileLayoutHash = 0xA372B6C3;
 
-}  // namespace orvkit::tools
+}  // namespace orvkit::formats
 
 #endif

@@ -1,6 +1,6 @@
-#include "loose_asset.h"
+#include "formats/loose_asset/loose_asset.h"
 
-namespace orvkit::tools {
+namespace orvkit::formats {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::optional<LooseAssetView> DecodeLooseAsset(std::span<const std::uint8_t> fil
     return asset;
 }
 
-}  // namespace orvkit::tools
+}  // namespace orvkit::formats

@@ -3,8 +3,8 @@
 //   typeId, instanceId, typeHash, instanceHash, refCount, instanceSize, relocSize, importsSize,
 //   refCount x {typeId, instanceId}, nameLength, name, sourceNameLength, sourceName,
 //   instance data, relocation block, import block.
-#ifndef ORVKIT_TOOLS_LOOSE_ASSET_H
-#define ORVKIT_TOOLS_LOOSE_ASSET_H
+#ifndef ORVKIT_FORMATS_LOOSE_ASSET_H
+#define ORVKIT_FORMATS_LOOSE_ASSET_H
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvkit::tools {
+namespace orvkit::formats {
 
 struct LooseReference {
     std::uint32_t typeId = 0;
@@ -42,6 +42,6 @@ std::vector<std::uint8_t> EncodeLooseAsset(const LooseAssetView& asset);
 // Reads a whole loose file. Refused (nothing) unless its sizes add up to exactly its length.
 std::optional<LooseAssetView> DecodeLooseAsset(std::span<const std::uint8_t> file);
 
-}  // namespace orvkit::tools
+}  // namespace orvkit::formats
 
 #endif

@@ -1,6 +1,6 @@
-#include "action_cursor.h"
+#include "formats/qel/action_cursor.h"
 
-namespace qelreader {
+namespace orvkit::formats {
 
 Action ActionCursor::Next()
 {
@@ -93,4 +93,4 @@ FunctionParam Parameter(const QelView& qel, const Action& action, uint32_t i)
     return {0, qel.cstring(qel.u32le(action.table + uint64_t(4) * i))};
 }
 
-}  // namespace qelreader
+}  // namespace orvkit::formats

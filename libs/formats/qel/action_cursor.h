@@ -2,17 +2,17 @@
 // from the first action to the end action. Actions carry no length; an aligned form starts at the
 // next multiple of 4 of the file offset (blocks start 4-aligned in the file, so this is also the
 // alignment within the block).
-#ifndef QELREADER_ACTION_CURSOR_H
-#define QELREADER_ACTION_CURSOR_H
+#ifndef ORVKIT_FORMATS_QEL_ACTION_CURSOR_H
+#define ORVKIT_FORMATS_QEL_ACTION_CURSOR_H
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "action_table.h"
-#include "qel_view.h"
+#include "formats/qel/action_table.h"
+#include "formats/qel/qel_view.h"
 
-namespace qelreader {
+namespace orvkit::formats {
 
 struct Action {
     uint32_t position = 0;  // file offset of the opcode byte
@@ -56,6 +56,6 @@ uint32_t TableEntry(const QelView& qel, const Action& action, uint32_t i);
 // Parameter i of a function definition of either form.
 FunctionParam Parameter(const QelView& qel, const Action& action, uint32_t i);
 
-}  // namespace qelreader
+}  // namespace orvkit::formats
 
 #endif

@@ -1,10 +1,10 @@
-#include "action_table.h"
+#include "formats/qel/action_table.h"
 
 #include <cstddef>
 
-#include "ascii.h"
+#include "formats/qel/ascii.h"
 
-namespace qelreader {
+namespace orvkit::formats {
 namespace {
 
 struct OpcodeRow {
@@ -273,4 +273,4 @@ bool FormOfElement(std::string_view element, ActionForm& form)
     return false;
 }
 
-}  // namespace qelreader
+}  // namespace orvkit::formats

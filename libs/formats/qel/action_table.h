@@ -1,13 +1,13 @@
 // The action opcodes of the Qel byte code: the operand form and the printed name of every
 // opcode, and the XML element that carries each form. One table, shared by the movie readers
 // and by the compiler of the XML description.
-#ifndef QELREADER_ACTION_TABLE_H
-#define QELREADER_ACTION_TABLE_H
+#ifndef ORVKIT_FORMATS_QEL_ACTION_TABLE_H
+#define ORVKIT_FORMATS_QEL_ACTION_TABLE_H
 
 #include <cstdint>
 #include <string_view>
 
-namespace qelreader {
+namespace orvkit::formats {
 
 enum class ActionForm {
     None,              // no operands
@@ -49,6 +49,6 @@ std::string_view ElementOf(ActionForm form);
 // The form whose element has this name, compared ignoring ASCII case; false when none has.
 bool FormOfElement(std::string_view element, ActionForm& form);
 
-}  // namespace qelreader
+}  // namespace orvkit::formats
 
 #endif

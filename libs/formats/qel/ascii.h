@@ -1,10 +1,10 @@
 // ASCII case folding that does not depend on the user's locale.
-#ifndef QELREADER_ASCII_H
-#define QELREADER_ASCII_H
+#ifndef ORVKIT_FORMATS_QEL_ASCII_H
+#define ORVKIT_FORMATS_QEL_ASCII_H
 
 #include <string_view>
 
-namespace qelreader {
+namespace orvkit::formats {
 
 inline char FoldAscii(char c)
 {
@@ -22,6 +22,6 @@ inline bool EqualsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-}  // namespace qelreader
+}  // namespace orvkit::formats
 
 #endif

@@ -1,6 +1,6 @@
-#include "const_table.h"
+#include "formats/qel/const_table.h"
 
-namespace qelreader {
+namespace orvkit::formats {
 
 QelConstData LoadConstTable(const QelView& constFile)
 {
@@ -21,4 +21,4 @@ std::string_view ConstText(const QelView& constFile, const QelConstItem& item)
     return constFile.cstring(item.value);
 }
 
-}  // namespace qelreader
+}  // namespace orvkit::formats

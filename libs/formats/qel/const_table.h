@@ -1,14 +1,14 @@
 // The constant table of a movie, read from its .const file.
-#ifndef QELREADER_CONST_TABLE_H
-#define QELREADER_CONST_TABLE_H
+#ifndef ORVKIT_FORMATS_QEL_CONST_TABLE_H
+#define ORVKIT_FORMATS_QEL_CONST_TABLE_H
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "qel_view.h"
+#include "formats/qel/qel_view.h"
 
-namespace qelreader {
+namespace orvkit::formats {
 
 inline constexpr uint32_t kConstText = 1;
 
@@ -31,6 +31,6 @@ QelConstData LoadConstTable(const QelView& constFile);
 // The text of a type-1 item.
 std::string_view ConstText(const QelView& constFile, const QelConstItem& item);
 
-}  // namespace qelreader
+}  // namespace orvkit::formats
 
 #endif

@@ -1,14 +1,14 @@
 // The records of a .qel file as the walk hands them to its visitor: every field read through the
 // view, every text resolved, every array that the walk follows checked against the file.
-#ifndef QELREADER_MOVIE_RECORDS_H
-#define QELREADER_MOVIE_RECORDS_H
+#ifndef ORVKIT_FORMATS_QEL_MOVIE_RECORDS_H
+#define ORVKIT_FORMATS_QEL_MOVIE_RECORDS_H
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-namespace qelreader {
+namespace orvkit::formats {
 
 enum CharacterKind : uint32_t {
     kShape = 1,
@@ -151,6 +151,6 @@ struct StaticText {
     std::vector<TextRecord> records;
 };
 
-}  // namespace qelreader
+}  // namespace orvkit::formats
 
 #endif

@@ -1,6 +1,6 @@
-#include "movie_walk.h"
+#include "formats/qel/movie_walk.h"
 
-namespace qelreader {
+namespace orvkit::formats {
 namespace {
 
 // Record sizes of the .qel file.
@@ -367,4 +367,4 @@ void WalkMovie(const QelView& qel, uint32_t movieOffset, MovieVisitor& visitor)
     Walker(qel, visitor).Movie(movieOffset);
 }
 
-}  // namespace qelreader
+}  // namespace orvkit::formats

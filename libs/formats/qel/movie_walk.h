@@ -1,16 +1,16 @@
 // The one walk over a movie: imports, exports, the movie's frames item by item, then every slot
 // of the character table (a sprite's frames inside the sprite). The walk reads each record once
 // and hands it to a visitor; the tools differ only in their visitors.
-#ifndef QELREADER_MOVIE_WALK_H
-#define QELREADER_MOVIE_WALK_H
+#ifndef ORVKIT_FORMATS_QEL_MOVIE_WALK_H
+#define ORVKIT_FORMATS_QEL_MOVIE_WALK_H
 
 #include <cstdint>
 #include <vector>
 
-#include "movie_records.h"
-#include "qel_view.h"
+#include "formats/qel/movie_records.h"
+#include "formats/qel/qel_view.h"
 
-namespace qelreader {
+namespace orvkit::formats {
 
 enum class FrameOwner { Movie, Sprite };
 
@@ -61,6 +61,6 @@ MovieHead ReadMovieHead(const QelView& qel, uint32_t movieOffset);
 // Walks the whole movie; throws QelFormatError at the first structural fault.
 void WalkMovie(const QelView& qel, uint32_t movieOffset, MovieVisitor& visitor);
 
-}  // namespace qelreader
+}  // namespace orvkit::formats
 
 #endif

@@ -1,8 +1,8 @@
-#include "qel_view.h"
+#include "formats/qel/qel_view.h"
 
 #include <cstring>
 
-namespace qelreader {
+namespace orvkit::formats {
 
 float QelView::f32(uint64_t offset) const
 {
@@ -28,4 +28,4 @@ void QelView::Fail(uint64_t offset) const
                          " lies outside the file");
 }
 
-}  // namespace qelreader
+}  // namespace orvkit::formats

@@ -1,8 +1,8 @@
 // The one bounds-checked view through which every byte of a loaded .qel or .const file is read.
 // Offsets stored in a file are followed by reading through the view at that offset; nothing is
 // ever turned into an address or written back. Every read past the end throws QelFormatError.
-#ifndef QELREADER_QEL_VIEW_H
-#define QELREADER_QEL_VIEW_H
+#ifndef ORVKIT_FORMATS_QEL_QEL_VIEW_H
+#define ORVKIT_FORMATS_QEL_QEL_VIEW_H
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-namespace qelreader {
+namespace orvkit::formats {
 
 // A structural fault of a movie file: an offset, count or text that leaves the file.
 class QelFormatError : public std::runtime_error {
@@ -67,6 +67,6 @@ private:
     std::string name_;
 };
 
-}  // namespace qelreader
+}  // namespace orvkit::formats
 
 #endif

@@ -1,11 +1,11 @@
-#include "replace_file.h"
+#include "formats/qel/replace_file.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "whole_file.h"
+#include "formats/qel/whole_file.h"
 
-namespace qelreader {
+namespace orvkit::formats {
 
 std::string TemporaryNameFor(const std::string& target)
 {
@@ -58,4 +58,4 @@ void ReplacingFile::Abandon()
     std::filesystem::remove(FileSystemPath(temporary_), error);
 }
 
-}  // namespace qelreader
+}  // namespace orvkit::formats

@@ -1,13 +1,13 @@
 // Writing a file so that a failed write never destroys the previous one: the bytes go to a
 // temporary file in the same folder, every write and the close are checked, and only then is it
 // renamed over the target.
-#ifndef QELREADER_REPLACE_FILE_H
-#define QELREADER_REPLACE_FILE_H
+#ifndef ORVKIT_FORMATS_QEL_REPLACE_FILE_H
+#define ORVKIT_FORMATS_QEL_REPLACE_FILE_H
 
 #include <cstdio>
 #include <string>
 
-namespace qelreader {
+namespace orvkit::formats {
 
 // The temporary name used beside a target.
 std::string TemporaryNameFor(const std::string& target);
@@ -36,6 +36,6 @@ private:
     std::FILE* file_;
 };
 
-}  // namespace qelreader
+}  // namespace orvkit::formats
 
 #endif

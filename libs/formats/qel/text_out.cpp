@@ -1,10 +1,10 @@
-#include "text_out.h"
+#include "formats/qel/text_out.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-namespace qelreader {
+namespace orvkit::formats {
 namespace {
 constexpr std::size_t kFlushSize = 1 << 16;
 }
@@ -72,4 +72,4 @@ std::string Fixed(float value)
     return std::string(text, result.ptr);
 }
 
-}  // namespace qelreader
+}  // namespace orvkit::formats

@@ -1,14 +1,14 @@
 // Text output with the suite's number forms. Every line feed written, inside a movie's texts too,
 // leaves as carriage return and line feed on every platform.
-#ifndef QELREADER_TEXT_OUT_H
-#define QELREADER_TEXT_OUT_H
+#ifndef ORVKIT_FORMATS_QEL_TEXT_OUT_H
+#define ORVKIT_FORMATS_QEL_TEXT_OUT_H
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-namespace qelreader {
+namespace orvkit::formats {
 
 class TextOut {
 public:
@@ -40,6 +40,6 @@ std::string Hex(uint32_t value);
 // "%f": fixed notation with six decimals whatever the locale; "nan", "-nan", "inf", "-inf".
 std::string Fixed(float value);
 
-}  // namespace qelreader
+}  // namespace orvkit::formats
 
 #endif

@@ -1,4 +1,4 @@
-#include "whole_file.h"
+#include "formats/qel/whole_file.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include <windows.h>
 #endif
 
-namespace qelreader {
+namespace orvkit::formats {
 
 std::optional<WholeFile> LoadWholeFile(const std::string& path, bool extraZero)
 {
@@ -60,4 +60,4 @@ std::filesystem::path FileSystemPath(const std::string& path)
 #endif
 }
 
-}  // namespace qelreader
+}  // namespace orvkit::formats

@@ -1,6 +1,6 @@
 // Loading a whole file into one buffer that starts on a multiple of 4.
-#ifndef QELREADER_WHOLE_FILE_H
-#define QELREADER_WHOLE_FILE_H
+#ifndef ORVKIT_FORMATS_QEL_WHOLE_FILE_H
+#define ORVKIT_FORMATS_QEL_WHOLE_FILE_H
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace qelreader {
+namespace orvkit::formats {
 
 class WholeFile {
 public:
@@ -38,6 +38,6 @@ std::string FileSystemName(std::string path);
 // name another file, so it is widened in that code page.
 std::filesystem::path FileSystemPath(const std::string& path);
 
-}  // namespace qelreader
+}  // namespace orvkit::formats
 
 #endif
