@@ -8,7 +8,7 @@
 #include "record_sizes.h"
 #include "swf_builder.h"
 
-namespace flashmend::test {
+namespace orvkit::tools {
 namespace {
 
 class MovieTest : public testing::TestWithParam<MovieCase> {};
@@ -55,7 +55,7 @@ TEST(MovieTest, SpriteCopiesTheDefinitionsInsideIt)
 
 struct RecordCase {
     std::string name;
-    size_t (*measure)(ByteReader);
+    size_t (*measure)(MovieReader);
     Bytes bytes;
     size_t size;
 };
@@ -66,7 +66,7 @@ TEST_P(RecordSizeTest, MeasuresTheWholeRecord)
 {
     const RecordCase& c = GetParam();
     Bytes padded = Cat({c.bytes, Hex("00 00 00 00")});  // what follows must not count
-    EXPECT_EQ(c.measure(ByteReader(padded)), c.size);
+    EXPECT_EQ(c.measure(MovieReader(padded)), c.size);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecordSizeTest, RecordPastItsContainerIsRefused)
 {
     Bytes bytes = Hex("FF FF");
-    EXPECT_THROW(MatrixSize(ByteReader(bytes)), MalformedMovie);
-    EXPECT_THROW(CxformWithAlphaSize(ByteReader(bytes)), MalformedMovie);
+    EXPECT_THROW(MatrixSize(MovieReader(bytes)), MalformedMovie);
+    EXPECT_THROW(CxformWithAlphaSize(MovieReader(bytes)), MalformedMovie);
 }
 
 struct RefusalCase {
@@ -248,4 +248,4 @@ TEST(CorruptionTest, SeededCorruptionsConvertOrAreRefused)
 }
 
 }  // namespace
-}  // namespace flashmend::test
+}  // namespace orvkit::tools

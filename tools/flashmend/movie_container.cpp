@@ -9,7 +9,7 @@
 #include "record_sizes.h"
 #include "tag_rewriter.h"
 
-namespace flashmend {
+namespace orvkit::tools {
 namespace {
 
 constexpr size_t kFixedHeader = 8;  // signature, version, file length
@@ -71,7 +71,7 @@ Bytes InflateMovie(std::span<const uint8_t> file)
 
 size_t MovieHeaderLength(std::span<const uint8_t> movie)
 {
-    ByteReader header(movie);
+    MovieReader header(movie);
     header.Skip(kFixedHeader);
     size_t rect = RectSize(header);
     size_t length = kFixedHeader + rect + 4;  // frame rate, frame count
@@ -104,7 +104,7 @@ Bytes ConvertMovie(std::span<const uint8_t> file)
     Bytes out;
     out.reserve(movie.size() + movie.size() / 4);
     PutBytes(out, movie.first(headerLength));
-    ByteReader tags(movie);
+    MovieReader tags(movie);
     tags.Skip(headerLength);
     TagRewriter rewriter;
     rewriter.RewriteTags(tags, out, false);
@@ -115,4 +115,4 @@ Bytes ConvertMovie(std::span<const uint8_t> file)
     return out;
 }
 
-}  // namespace flashmend
+}  // namespace orvkit::tools
