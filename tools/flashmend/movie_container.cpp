@@ -59,11 +59,12 @@ Bytes InflateMovie(std::span<const uint8_t> file)
         result = inflate(&stream, Z_FINISH);
     }
     const uLong produced = stream.total_out;
-    if (result != Z_STREAM_END) {
-        throw MalformedMovie(result == Z_BUF_ERROR && stream.avail_out == 0
-                                 ? "the compressed body is longer than the stored movie length"
-                                 : "the compressed body is corrupt or truncated");
-    }
+    if (result == Z_BUF_ERROR && stream.avail_in == 0)
+        throw MalformedMovie("the compressed body is truncated");
+    if (result == Z_BUF_ERROR)
+        throw MalformedMovie("the compressed body is longer than the stored movie length");
+    if (result != Z_STREAM_END)
+        throw MalformedMovie("the compressed body is corrupt");
     if (produced != stored - kFixedHeader)
         throw MalformedMovie("the compressed body is shorter than the stored movie length");
     return movie;
