@@ -1,6 +1,6 @@
 #include "stream_tool.h"
 
-#include "asset_names.h"
+#include "formats/loose_asset/asset_names.h"
 #include "file_system.h"
 
 #include <algorithm>
@@ -21,15 +21,16 @@ ListStreamAssets(const Manifest& stream, std::span<const std::uint32_t> types, I
             std::find(types.begin(), types.end(), asset.typeId) == types.end())
             continue;
         const std::string_view name = asset.name;
-        items.push_back({std::string(form == ItemTextForm::WholeName ? name : ItemText(name)),
-                         static_cast<std::uint32_t>(i)});
+        items.push_back(
+            {std::string(form == ItemTextForm::WholeName ? name : formats::ItemText(name)),
+             static_cast<std::uint32_t>(i)});
     }
     return items;
 }
 
 std::string StreamBaseFromChoice(const std::string& chosenPath)
 {
-    const std::string base = CutAtLastDot(chosenPath);
+    const std::string base = formats::CutAtLastDot(chosenPath);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(NativePath(base), error);
     return error ? base : absolute.string();

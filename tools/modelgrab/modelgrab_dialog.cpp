@@ -1,6 +1,6 @@
 #include "modelgrab_dialog.h"
 
-#include "asset_types.h"
+#include "formats/loose_asset/asset_types.h"
 #include "file_system.h"
 #include "art_save.h"
 
@@ -12,7 +12,7 @@ ui::DialogLayout ModelGrabLayout()
 }
 
 ModelGrabDialogProc::ModelGrabDialogProc()
-    : StreamTool({ObjectAssetType}, ItemTextForm::AfterFirstColon)
+    : StreamTool({formats::ObjectAssetType}, ItemTextForm::AfterFirstColon)
 {
 }
 

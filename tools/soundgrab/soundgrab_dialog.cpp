@@ -1,6 +1,6 @@
 #include "soundgrab_dialog.h"
 
-#include "asset_types.h"
+#include "formats/loose_asset/asset_types.h"
 #include "file_system.h"
 #include "sound_save.h"
 
@@ -12,7 +12,7 @@ ui::DialogLayout SoundGrabLayout()
 }
 
 SoundGrabDialogProc::SoundGrabDialogProc()
-    : StreamTool({AudioFileAssetType}, ItemTextForm::AfterFirstColon)
+    : StreamTool({formats::AudioFileAssetType}, ItemTextForm::AfterFirstColon)
 {
 }
 
