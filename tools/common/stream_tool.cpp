@@ -67,24 +67,24 @@ void StreamTool::Open(ui::Dialog& dialog)
     if (!chosen)
         return;
     Release();
-    dialog.ListReset(ListBoxControl);
+    dialog.ListReset(ui::ListBoxControl);
     currentStream = StreamOpen(StreamBaseFromChoice(*chosen).c_str(), nullptr, nullptr);
     if (!currentStream)
         return;
     for (const StreamListItem& item : ListStreamAssets(*currentStream, listedTypes_, form_)) {
-        const int position = dialog.ListAdd(ListBoxControl, item.text);
-        dialog.ListSetData(ListBoxControl, position, item.assetIndex);
+        const int position = dialog.ListAdd(ui::ListBoxControl, item.text);
+        dialog.ListSetData(ui::ListBoxControl, position, item.assetIndex);
     }
 }
 
 std::optional<std::uint32_t> StreamTool::AskSaveTarget(ui::Dialog& dialog)
 {
-    const int selection = dialog.ListSelection(ListBoxControl);
+    const int selection = dialog.ListSelection(ui::ListBoxControl);
     if (selection == -1)
         return std::nullopt;
     dialog.ShowMessage("Please Select the location to extract the art to.", "Select Location",
                        ui::MessageIcon::Question);
-    const std::uint32_t index = dialog.ListData(ListBoxControl, selection);
+    const std::uint32_t index = dialog.ListData(ui::ListBoxControl, selection);
     if (!XBrowseForFolder(dialog.Window(), nullptr, targetFolder, sizeof targetFolder))
         return std::nullopt;
     // The next folder picker of the process opens where this one ended. The files themselves

@@ -8,7 +8,7 @@ namespace orvkit::tools {
 
 ui::DialogLayout ModelGrabLayout()
 {
-    return ListWindowLayout("Model Grabber", "&Save art\tCtrl+S");
+    return ui::ListWindowLayout("Model Grabber", "&Save art\tCtrl+S");
 }
 
 ModelGrabDialogProc::ModelGrabDialogProc()

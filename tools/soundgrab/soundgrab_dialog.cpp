@@ -8,7 +8,7 @@ namespace orvkit::tools {
 
 ui::DialogLayout SoundGrabLayout()
 {
-    return ListWindowLayout("Sound Grabber", "&Save audio\tCtrl+S");
+    return ui::ListWindowLayout("Sound Grabber", "&Save audio\tCtrl+S");
 }
 
 SoundGrabDialogProc::SoundGrabDialogProc()

@@ -1,8 +1,8 @@
 // The portable dialog interface of the window programs. Each program has one dialog procedure
 // written against it; a Win32 back end shows the real dialog from the program's resources, and
 // a console back end stands in for the window system elsewhere.
-#ifndef ORVKIT_TOOLS_UI_DIALOG_H
-#define ORVKIT_TOOLS_UI_DIALOG_H
+#ifndef ORVKIT_UI_DIALOG_H
+#define ORVKIT_UI_DIALOG_H
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 // The console stand-in for the window system: the controls' state lives in memory, user actions
 // arrive one per line on standard input, and what the user would see (list contents, labels,
 // message boxes, prompts) goes to standard output.
-#ifndef ORVKIT_TOOLS_UI_CONSOLE_DIALOG_H
-#define ORVKIT_TOOLS_UI_CONSOLE_DIALOG_H
+#ifndef ORVKIT_UI_CONSOLE_DIALOG_H
+#define ORVKIT_UI_CONSOLE_DIALOG_H
 
 #include "ui/dialog.h"
 

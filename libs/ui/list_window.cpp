@@ -1,10 +1,10 @@
-#include "list_window.h"
+#include "ui/list_window.h"
 
-namespace orvkit::tools {
+namespace orvkit::ui {
 
-ui::DialogLayout ListWindowLayout(const std::string& caption, const std::string& saveText)
+DialogLayout ListWindowLayout(const std::string& caption, const std::string& saveText)
 {
-    ui::DialogLayout layout;
+    DialogLayout layout;
     layout.dialogResource = ListWindowDialog;
     layout.acceleratorResource = ListWindowAccelerators;
     layout.caption = caption;
@@ -21,14 +21,14 @@ ui::DialogLayout ListWindowLayout(const std::string& caption, const std::string&
     return layout;
 }
 
-void ListWindowTool::OnInit(ui::Dialog&) {}
+void ListWindowTool::OnInit(Dialog&) {}
 
-void ListWindowTool::OnCommand(ui::Dialog& dialog, int command, int notification)
+void ListWindowTool::OnCommand(Dialog& dialog, int command, int notification)
 {
     // An accelerator's command carries notification 1, the same number as a selection change,
     // so the control id is looked at first.
     if (command == ListBoxControl) {
-        if (notification == ui::ListSelectionChanged) {
+        if (notification == ListSelectionChanged) {
             dialog.EnableMenuItem(SaveCommand, false);
             if (dialog.ListSelection(ListBoxControl) != -1)
                 dialog.EnableMenuItem(SaveCommand, true);
@@ -53,7 +53,7 @@ void ListWindowTool::OnCommand(ui::Dialog& dialog, int command, int notification
         Close(dialog);
 }
 
-void ListWindowTool::OnClose(ui::Dialog& dialog)
+void ListWindowTool::OnClose(Dialog& dialog)
 {
     if (busy_) {
         closeRequested_ = true;
@@ -62,10 +62,10 @@ void ListWindowTool::OnClose(ui::Dialog& dialog)
     Close(dialog);
 }
 
-void ListWindowTool::Close(ui::Dialog& dialog)
+void ListWindowTool::Close(Dialog& dialog)
 {
     Release();
     dialog.End(0);
 }
 
-}  // namespace orvkit::tools
+}  // namespace orvkit::ui
