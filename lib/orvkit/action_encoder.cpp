@@ -4,6 +4,8 @@
 
 #include "qel_format.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::uint32_t FunctionEndWord1 = 0x98765432;
@@ -56,11 +58,13 @@ public:
         U32(0);
     }
 
-    // Reserving first leaves nothing that can fail once the block starts to change.
+    // Reserving first leaves nothing that can fail once the block starts to change. The room
+    // grows by doubling: reserving only what one action needs would copy the whole block on
+    // every append.
     void Append()
     {
-        block_.bytes.reserve(block_.bytes.size() + bytes_.size());
-        block_.strings.reserve(block_.strings.size() + strings_.size());
+        Reserve(block_.bytes, bytes_.size());
+        Reserve(block_.strings, strings_.size());
         block_.bytes.insert(block_.bytes.end(), bytes_.begin(), bytes_.end());
         block_.byteCount += static_cast<std::uint32_t>(bytes_.size());
         for (auto& string : strings_)
@@ -69,6 +73,14 @@ public:
     }
 
 private:
+    template <typename List>
+    static void Reserve(List& list, std::size_t extra)
+    {
+        const std::size_t needed = list.size() + extra;
+        if (needed > list.capacity())
+            list.reserve(std::max(needed, list.capacity() * 2));
+    }
+
     std::uint32_t Position() const
     {
         return block_.byteCount + static_cast<std::uint32_t>(bytes_.size());

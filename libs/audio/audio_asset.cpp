@@ -3,7 +3,7 @@
 #include "audio/audio_decoder.h"
 #include "base/byte_order.h"
 
-#include "asset_types.h"
+#include "formats/loose_asset/asset_types.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,7 +27,7 @@ constexpr std::uint64_t RiffHeadBytes = 36;
 std::optional<unsigned> AudioChannelCount(std::uint32_t typeHash,
                                           std::span<const std::uint8_t> instance)
 {
-    const std::size_t at = typeHash == tools::AudioFileLayoutHash ? LayoutChannelsAt : ChannelsAt;
+    const std::size_t at = typeHash == formats::AudioFileLayoutHash ? LayoutChannelsAt : ChannelsAt;
     if (instance.size() <= at)
         return std::nullopt;
     return instance[at];

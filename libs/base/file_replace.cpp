@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string_view>
 
 #if defined(_WIN32)
@@ -26,11 +28,16 @@ constexpr std::size_t BufferSize = std::size_t(1) << 20;
 constexpr int Slots = 64;
 
 thread_local ReplaceStep injectedFault = ReplaceStep::None;
+thread_local int injectedSkip = 0;
 
 bool Injected(ReplaceStep step)
 {
     if (injectedFault != step)
         return false;
+    if (injectedSkip > 0) {
+        --injectedSkip;
+        return false;
+    }
     injectedFault = ReplaceStep::None;
     return true;
 }
@@ -41,15 +48,15 @@ std::size_t FolderLength(std::string_view target)
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
-// "~" + 8 hex digits of the target's file name + "." + slot + ".tmp" in the target's folder.
-std::string TemporaryName(std::string_view target, int slot)
+// "~" + 8 hex digits of the target's file name + "." + slot + suffix in the target's folder.
+std::string TemporaryName(std::string_view target, int slot, const char* suffix = ".tmp")
 {
     const std::size_t folder = FolderLength(target);
     std::uint32_t hash = 2166136261u;  // FNV-1a
     for (const char c : target.substr(folder))
         hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    char name[32];
-    std::snprintf(name, sizeof name, "~%08x.%d.tmp", static_cast<unsigned>(hash), slot);
+    char name[40];
+    std::snprintf(name, sizeof name, "~%08x.%d%s", static_cast<unsigned>(hash), slot, suffix);
     return std::string(target.substr(0, folder)) + name;
 }
 
@@ -97,6 +104,26 @@ bool WriteHandle(std::intptr_t handle, const std::uint8_t* bytes, std::size_t co
     return true;
 }
 
+// Writes at an offset, then puts the file position back at the end for the writes that follow.
+bool WriteHandleAt(std::intptr_t handle, std::uint64_t offset, const std::uint8_t* bytes,
+                   std::size_t count)
+{
+    while (count > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD wrote = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+        if (!WriteFile(reinterpret_cast<HANDLE>(handle), bytes, piece, &wrote, &at) || wrote == 0)
+            return false;
+        bytes += wrote;
+        count -= wrote;
+        offset += wrote;
+    }
+    LARGE_INTEGER none{};
+    return SetFilePointerEx(reinterpret_cast<HANDLE>(handle), none, nullptr, FILE_END) != 0;
+}
+
 bool FlushHandle(std::intptr_t handle)
 {
     return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
@@ -119,6 +146,22 @@ void RemoveFile(const std::string& name)
 }
 
 void FlushFolderOf(const std::string&) {}
+
+// Each member of a set is flushed as it is written: Windows has no flush of a whole volume that
+// a user without rights may call.
+constexpr bool FlushEachMember = true;
+bool FlushFoldersOf(const std::set<std::string>&)
+{
+    return true;
+}
+
+// The old target moved aside, to be moved back if the set cannot be completed.
+bool KeepOld(const std::string& target, const std::string& backup, bool& moved)
+{
+    moved = true;
+    return MoveFileExW(WidePath(target).c_str(), WidePath(backup).c_str(),
+                       MOVEFILE_WRITE_THROUGH) != 0;
+}
 #else
 // A writer that died left its file unlocked: it is removed, unless the name has meanwhile come to
 // name another file. A link planted there is removed without being followed.
@@ -170,6 +213,24 @@ bool WriteHandle(std::intptr_t handle, const std::uint8_t* bytes, std::size_t co
     return true;
 }
 
+bool WriteHandleAt(std::intptr_t handle, std::uint64_t offset, const std::uint8_t* bytes,
+                   std::size_t count)
+{
+    while (count > 0) {
+        const ssize_t wrote =
+            pwrite(static_cast<int>(handle), bytes, std::min<std::size_t>(count, 1u << 30),
+                   static_cast<off_t>(offset));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        bytes += wrote;
+        count -= static_cast<std::size_t>(wrote);
+        offset += static_cast<std::uint64_t>(wrote);
+    }
+    return true;
+}
+
 bool FlushHandle(std::intptr_t handle)
 {
     return fsync(static_cast<int>(handle)) == 0;
@@ -203,13 +264,52 @@ void FlushFolderOf(const std::string& target)
         close(file);
     }
 }
+
+// One flush per file system rather than per file: a screen of ten thousand small files would
+// otherwise wait for ten thousand journal commits.
+constexpr bool FlushEachMember = false;
+bool FlushFoldersOf(const std::set<std::string>& folders)
+{
+    bool flushed = true;
+    for (const std::string& folder : folders) {
+        const int file =
+            open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (file < 0)
+            return false;
+#if defined(__linux__)
+        flushed = syncfs(file) == 0 && flushed;
+#else
+        sync();
+#endif
+        close(file);
+    }
+    return flushed;
+}
+
+// The old target kept under a second name (a hard link: the target never goes missing meanwhile),
+// to be put back if the set cannot be completed. Where the file system has no links it is moved.
+bool KeepOld(const std::string& target, const std::string& backup, bool& moved)
+{
+    const std::string from = FileSystemName(target), to = FileSystemName(backup);
+    moved = false;
+    if (link(from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV)
+        return false;
+    struct stat old;
+    if (lstat(from.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        return false;
+    moved = true;
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
 #endif
 
 }  // namespace
 
-void FailNextReplaceAt(ReplaceStep step)
+void FailNextReplaceAt(ReplaceStep step, int skip)
 {
     injectedFault = step;
+    injectedSkip = skip;
 }
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target))
@@ -233,6 +333,33 @@ ReplacingFile::~ReplacingFile()
 bool ReplacingFile::WriteOut(const std::uint8_t* bytes, std::size_t count)
 {
     if (count > 0 && (Injected(ReplaceStep::Write) || !WriteHandle(handle_, bytes, count)))
+        failed_ = true;
+    if (!failed_)
+        writtenOut_ += count;
+    return !failed_;
+}
+
+bool ReplacingFile::Overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes)
+{
+    if (!open_ || failed_)
+        return false;
+    const std::uint64_t written = writtenOut_ + buffer_.size();
+    if (offset > written || bytes.size() > written - offset) {
+        failed_ = true;
+        return false;
+    }
+    if (offset >= writtenOut_) {
+        // Still in the buffer: changed there, at no cost.
+        std::memcpy(buffer_.data() + (offset - writtenOut_), bytes.data(), bytes.size());
+        return true;
+    }
+    if (offset + bytes.size() > writtenOut_) {
+        if (!WriteOut(buffer_.data(), buffer_.size()))
+            return false;
+        buffer_.clear();
+    }
+    if (!bytes.empty() && (Injected(ReplaceStep::Write) ||
+                           !WriteHandleAt(handle_, offset, bytes.data(), bytes.size())))
         failed_ = true;
     return !failed_;
 }
@@ -296,6 +423,123 @@ bool ReplaceFileContents(const std::string& target, std::string_view text)
 {
     return ReplaceFileContents(
         target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+ReplacingFileSet::~ReplacingFileSet()
+{
+    for (const Member& member : members_)
+        if (!member.placed)
+            RemoveFile(member.temporary);
+}
+
+bool ReplacingFileSet::Add(const std::string& target, std::span<const std::uint8_t> bytes)
+{
+    if (failed_)
+        return false;
+    Member member{target, {}};
+    std::intptr_t handle = -1;
+    if (!target.empty() && FolderLength(target) != target.size() && !Injected(ReplaceStep::Create))
+        for (int slot = 0; slot < Slots && handle < 0; ++slot) {
+            member.temporary = TemporaryName(target, slot);
+            handle = CreateTemporary(member.temporary);
+        }
+    if (handle < 0) {
+        failed_ = true;
+        return false;
+    }
+    // Closed at once: a set may hold more files than a process may keep open.
+    const bool written = (bytes.empty() || (!Injected(ReplaceStep::Write) &&
+                                            WriteHandle(handle, bytes.data(), bytes.size()))) &&
+                         (!FlushEachMember || FlushHandle(handle));
+    const bool closed = CloseHandleOf(handle);
+    members_.push_back(std::move(member));
+    failed_ = !written || !closed;
+    return !failed_;
+}
+
+bool ReplacingFileSet::Add(const std::string& target, std::string_view text)
+{
+    return Add(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::string ReplacingFileSet::Stage(const std::string& target)
+{
+    int slot = 0;
+    std::string name = TemporaryName(target, slot, ".stage");
+    while (std::any_of(members_.begin(), members_.end(),
+                       [&](const Member& member) { return member.temporary == name; }))
+        name = TemporaryName(target, ++slot, ".stage");
+    // What a killed run left at this name is no file of this set.
+    RemoveFile(name);
+    members_.push_back(Member{target, name});
+    return name;
+}
+
+bool ReplacingFileSet::Commit()
+{
+    namespace fs = std::filesystem;
+    std::set<std::string> folders;
+    for (const Member& member : members_) {
+        std::error_code error;
+        if (!fs::is_regular_file(fs::symlink_status(NativePath(member.temporary), error)))
+            failed_ = true;  // a staged file its writer did not write
+        folders.insert(FileSystemName(member.target.substr(0, FolderLength(member.target))));
+    }
+    if (failed_ || Injected(ReplaceStep::Flush) || (!FlushEachMember && !FlushFoldersOf(folders))) {
+        failed_ = true;
+        return false;
+    }
+    for (Member& member : members_) {
+        std::error_code error;
+        const fs::file_status old = fs::symlink_status(NativePath(member.target), error);
+        bool kept = true;
+        if (fs::exists(old)) {
+            kept = fs::is_regular_file(old);
+            for (int slot = 0; kept && slot < Slots && member.backup.empty(); ++slot) {
+                const std::string backup = TemporaryName(member.target, slot, ".old");
+                if (!fs::exists(fs::symlink_status(NativePath(backup), error)))
+                    member.backup = backup;
+            }
+            kept = kept && !member.backup.empty() &&
+                   KeepOld(member.target, member.backup, member.moved);
+            if (!kept) {
+                member.backup.clear();
+                member.moved = false;
+            }
+        }
+        if (!kept || Injected(ReplaceStep::Rename) ||
+            !RenameOver(member.temporary, member.target)) {
+            RollBack();
+            return false;
+        }
+        member.placed = true;
+    }
+    for (const Member& member : members_)
+        if (!member.backup.empty())
+            RemoveFile(member.backup);
+    for (const std::string& folder : folders)
+        FlushFolderOf(folder.empty() ? std::string() : folder + "/");
+    return true;
+}
+
+void ReplacingFileSet::RollBack()
+{
+    failed_ = true;
+    for (auto member = members_.rbegin(); member != members_.rend(); ++member) {
+        if (member->placed || member->moved) {
+            if (!member->backup.empty())
+                RenameOver(member->backup, member->target);
+            else
+                RemoveFile(member->target);
+        } else if (!member->backup.empty()) {
+            RemoveFile(member->backup);
+        }
+        if (!member->placed)
+            RemoveFile(member->temporary);
+        member->placed = false;
+        member->moved = false;
+        member->backup.clear();
+    }
 }
 
 }  // namespace orvkit::base

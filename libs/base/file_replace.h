@@ -34,6 +34,10 @@ public:
     // Buffered; a failure is remembered and makes Commit fail.
     bool Write(const void* bytes, std::size_t count);
     bool Write(std::span<const std::uint8_t> bytes) { return Write(bytes.data(), bytes.size()); }
+    // Writes over bytes written before, from offset on: a field in front that is known only once
+    // what follows has been written (a length). Bytes that do not all lie in what was written are
+    // a failure, as a failed write is; the file's end stays where it was.
+    bool Overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     // Flushes the bytes to the disk and renames the temporary file over the target. True when the
     // target now holds exactly what was written.
     bool Commit();
@@ -51,6 +55,7 @@ private:
     std::intptr_t handle_ = -1;
     bool open_ = false;
     bool failed_ = false;
+    std::uint64_t writtenOut_ = 0;  // bytes handed to the system; the buffer follows them
     std::vector<std::uint8_t> buffer_;
 };
 
@@ -58,9 +63,47 @@ private:
 bool ReplaceFileContents(const std::string& target, std::span<const std::uint8_t> bytes);
 bool ReplaceFileContents(const std::string& target, std::string_view text);
 
-// The steps at which a test can make the next replace fail, to see that the old file stays.
+// Several files replaced as one: each new file goes to a temporary file beside its target as it
+// is added, and only when all of them are there and on the disk are the targets replaced, in the
+// order they were added. When one of them cannot be replaced, the targets replaced so far get
+// their old contents back (or are removed again when they were new), so that the set is either
+// all new or all as it was, and no temporary file stays behind.
+class ReplacingFileSet {
+public:
+    ReplacingFileSet() = default;
+    // Without a successful Commit every temporary file is removed and every target stays.
+    ~ReplacingFileSet();
+    ReplacingFileSet(const ReplacingFileSet&) = delete;
+    ReplacingFileSet& operator=(const ReplacingFileSet&) = delete;
+
+    // The new contents of target, written to its temporary file now. False when they could not
+    // be; the set then fails as a whole.
+    bool Add(const std::string& target, std::span<const std::uint8_t> bytes);
+    bool Add(const std::string& target, std::string_view text);
+    // A name beside target for another writer (one that writes through ReplaceFileContents) to
+    // put the new file at; Commit takes the file from there, and fails when it is not there.
+    std::string Stage(const std::string& target);
+    // Replaces every target. True when each now holds its new contents.
+    bool Commit();
+
+private:
+    struct Member {
+        std::string target;
+        std::string temporary;
+        std::string backup;   // the old target, kept until the set is in place
+        bool moved = false;   // the old target was moved to backup rather than linked
+        bool placed = false;  // temporary has become target
+    };
+    void RollBack();
+
+    std::vector<Member> members_;
+    bool failed_ = false;
+};
+
+// The steps at which a test can make a replace fail, to see that the old file stays: the next
+// time the step is reached, or with skip, the time after skip more.
 enum class ReplaceStep { None, Create, Write, Flush, Rename };
-void FailNextReplaceAt(ReplaceStep step);
+void FailNextReplaceAt(ReplaceStep step, int skip = 0);
 
 }  // namespace orvkit::base
 

@@ -25,9 +25,8 @@ protected:
     void SetUp() override
     {
         folder_ = fs::temp_directory_path() /
-                  ("orvkit-replace-" + std::string(testing::UnitTest::GetInstance()
-                                                       ->current_test_info()
-                                                       ->name()));
+                  ("orvkit-replace-" +
+                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -63,6 +62,38 @@ TEST_F(FileReplaceTest, ReplacesAndLeavesNothingElse)
     ASSERT_TRUE(ReplaceFileContents(target, std::string_view("new contents")));
     EXPECT_EQ(Contents(target), "new contents");
     EXPECT_EQ(Names(), std::vector<std::string>{"movie.xml"});
+}
+
+// A field in front filled in last: wherever the bytes it overwrites are by then (given to the
+// system, still buffered, or both), the file holds them, and writing goes on at its end.
+TEST_F(FileReplaceTest, OverwritesWhatWasWrittenWhereverItIs)
+{
+    std::string expected(3u << 20, '.');
+    ReplacingFile file(Path("movie.swf"));
+    ASSERT_TRUE(file.Write(expected.data(), expected.size()));
+    const std::size_t buffered = expected.size() - 10;  // inside the last megabyte
+    const std::size_t straddling = (2u << 20) - 2;
+    for (const std::size_t at : {std::size_t{4}, buffered, straddling}) {
+        ASSERT_TRUE(file.Overwrite(at, std::span(reinterpret_cast<const std::uint8_t*>("ABCD"), 4)))
+            << at;
+        expected.replace(at, 4, "ABCD");
+    }
+    ASSERT_TRUE(file.Write("tail", 4));
+    expected += "tail";
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Contents(Path("movie.swf")), expected);
+}
+
+TEST_F(FileReplaceTest, OverwritePastWhatWasWrittenFailsTheReplace)
+{
+    const std::string target = Path("movie.swf");
+    Put(target, "old");
+    ReplacingFile file(target);
+    ASSERT_TRUE(file.Write("12345", 5));
+    EXPECT_FALSE(file.Overwrite(3, std::span(reinterpret_cast<const std::uint8_t*>("abc"), 3)));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"movie.swf"});
 }
 
 TEST_F(FileReplaceTest, LargeWritesArriveWhole)
@@ -124,6 +155,103 @@ TEST_F(FileReplaceTest, ALongTargetNameNeverFailsForItsTemporaryName)
     const std::string target = Path(std::string(250, 'n') + ".txt");
     ASSERT_TRUE(ReplaceFileContents(target, std::string_view("listing")));
     EXPECT_EQ(Contents(target), "listing");
+}
+
+// A set of three files: two that exist and one that is new, one of them in a subfolder.
+class FileSetReplaceTest : public FileReplaceTest {
+protected:
+    void SetUp() override
+    {
+        FileReplaceTest::SetUp();
+        fs::create_directories(folder_ / "sub");
+        Put(Path("a.txt"), "old a");
+        Put(Path("sub/b.txt"), "old b");
+    }
+    bool AddAll(ReplacingFileSet& set)
+    {
+        return set.Add(Path("a.txt"), std::string_view("new a")) &&
+               set.Add(Path("sub/b.txt"), std::string_view("new b")) &&
+               set.Add(Path("c.txt"), std::string_view("new c"));
+    }
+    // The whole tree, name by name, with each file's contents.
+    std::string Tree() const
+    {
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(folder_))
+            entries.push_back(fs::relative(entry.path(), folder_).generic_string() + "=" +
+                              (entry.is_regular_file() ? Contents(entry.path().string()) : "/"));
+        std::sort(entries.begin(), entries.end());
+        std::string tree;
+        for (const std::string& entry : entries)
+            tree += entry + ";";
+        return tree;
+    }
+    const std::string oldTree_ = "a.txt=old a;sub/b.txt=old b;sub=/;";
+};
+
+TEST_F(FileSetReplaceTest, ACommittedSetHoldsEveryNewFile)
+{
+    ReplacingFileSet set;
+    ASSERT_TRUE(AddAll(set));
+    ASSERT_TRUE(set.Commit());
+    EXPECT_EQ(Tree(), "a.txt=new a;c.txt=new c;sub/b.txt=new b;sub=/;");
+}
+
+TEST_F(FileSetReplaceTest, AFailureAtAnyStepLeavesEveryFileAsItWas)
+{
+    struct Case {
+        ReplaceStep step;
+        int skip;  // members that pass the step before the one that fails
+    };
+    for (const Case& c :
+         {Case{ReplaceStep::Create, 0}, Case{ReplaceStep::Create, 2}, Case{ReplaceStep::Write, 1},
+          Case{ReplaceStep::Flush, 0}, Case{ReplaceStep::Rename, 0}, Case{ReplaceStep::Rename, 1},
+          Case{ReplaceStep::Rename, 2}}) {
+        SCOPED_TRACE(testing::Message() << int(c.step) << " after " << c.skip);
+        {
+            ReplacingFileSet set;
+            FailNextReplaceAt(c.step, c.skip);
+            const bool added = AddAll(set);
+            EXPECT_FALSE(added && set.Commit());
+            FailNextReplaceAt(ReplaceStep::None);
+        }
+        EXPECT_EQ(Tree(), oldTree_);
+    }
+}
+
+TEST_F(FileSetReplaceTest, ATargetTakenByAFolderLeavesTheOthersAsTheyWere)
+{
+    fs::create_directory(folder_ / "c.txt");
+    ReplacingFileSet set;
+    ASSERT_TRUE(AddAll(set));
+    EXPECT_FALSE(set.Commit());
+    EXPECT_EQ(Tree(), "a.txt=old a;c.txt=/;sub/b.txt=old b;sub=/;");
+}
+
+TEST_F(FileSetReplaceTest, AnUncommittedSetLeavesEveryFileAsItWas)
+{
+    {
+        ReplacingFileSet set;
+        ASSERT_TRUE(AddAll(set));
+    }
+    EXPECT_EQ(Tree(), oldTree_);
+}
+
+TEST_F(FileSetReplaceTest, AStagedFileJoinsTheSetOnlyWhenItsWriterWroteIt)
+{
+    {
+        ReplacingFileSet set;
+        ASSERT_TRUE(AddAll(set));
+        set.Stage(Path("d.bin"));  // its writer failed and wrote nothing
+        EXPECT_FALSE(set.Commit());
+    }
+    EXPECT_EQ(Tree(), oldTree_);
+
+    ReplacingFileSet set;
+    ASSERT_TRUE(AddAll(set));
+    ASSERT_TRUE(ReplaceFileContents(set.Stage(Path("d.bin")), std::string_view("new d")));
+    ASSERT_TRUE(set.Commit());
+    EXPECT_EQ(Tree(), "a.txt=new a;c.txt=new c;d.bin=new d;sub/b.txt=new b;sub=/;");
 }
 
 #if !defined(_WIN32)

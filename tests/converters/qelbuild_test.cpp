@@ -85,6 +85,16 @@ TEST(DescriptionDocument, NormalizesLineEndsAndDropsTheByteOrderMark)
         deep += "<a>";
     TiXmlDocument deepDocument;
     EXPECT_FALSE(qelbuild::ParseDescription(deep, deepDocument, why));
+    // End tags before any start tag buy no levels beyond the limit.
+    std::string unbalanced;
+    for (int i = 0; i < 50000; ++i)
+        unbalanced += "</a>";
+    unbalanced += deep;
+    TiXmlDocument unbalancedDocument;
+    EXPECT_FALSE(qelbuild::ParseDescription(unbalanced, unbalancedDocument, why));
+    TiXmlDocument closing;
+    EXPECT_FALSE(qelbuild::ParseDescription("<a></a></a><b>", closing, why));
+    EXPECT_EQ(why, "an end tag closes no element");
 }
 
 std::unique_ptr<Movie> Load(const std::string& xml)
@@ -163,11 +173,11 @@ TEST(LoadMovieXml, ActionListsEndWithTheEndAction)
     const ActionBytes& pools = dynamic_cast<const ActionItem&>(*frame.items[2]).actions;
     EXPECT_EQ(pools.constants, (std::vector<uint32_t>{4, 5}));
     const std::vector<uint8_t> expected = {
-        0x88, 0, 0, 0, 1, 0, 0, 0,    0,    0,    0,    0,  // the first pool counts its one
-                                                            // constant
-        0x88, 0, 0, 0, 2, 0, 0, 0,    0,    0,    0,    0,  // the second the block's two
-        0x8F, 0, 0, 0, 1, 0, 0, 0,    2,    0,    0,    0,   3,
-        0,    0, 0, 4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+        0x88, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,  // the first pool counts its one
+                                                // constant
+        0x88, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,  // the second the block's two
+        0x8F, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+        0x00};
     EXPECT_EQ(pools.bytes, expected);
 }
 

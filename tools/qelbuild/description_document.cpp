@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <optional>
+
 namespace qelbuild {
 namespace {
 
@@ -10,8 +12,9 @@ namespace {
 constexpr int kMaxDepth = 256;
 
 // The element depth that the text reaches, by its tags; comments, declarations, CDATA sections
-// and quoted attribute values are stepped over.
-int NestingDepth(std::string_view text)
+// and quoted attribute values are stepped over. Nothing when an end tag closes no element: such
+// a text is no document, and counting on below zero would let later levels pass unseen.
+std::optional<int> NestingDepth(std::string_view text)
 {
     int depth = 0, deepest = 0;
     std::size_t at = 0;
@@ -27,6 +30,8 @@ int NestingDepth(std::string_view text)
             const std::size_t end = text.find('>', at + 2);
             at = end == std::string_view::npos ? text.size() : end + 1;
         } else if (rest.starts_with("</")) {
+            if (depth == 0)
+                return std::nullopt;
             --depth;
             at += 2;
         } else {
@@ -75,7 +80,12 @@ std::string NormalizedText(std::string_view bytes)
 
 bool ParseDescription(const std::string& text, TiXmlDocument& document, std::string& why)
 {
-    if (NestingDepth(text) > kMaxDepth) {
+    const std::optional<int> depth = NestingDepth(text);
+    if (!depth) {
+        why = "an end tag closes no element";
+        return false;
+    }
+    if (*depth > kMaxDepth) {
         why = "elements nest deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
