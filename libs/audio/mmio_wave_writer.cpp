@@ -119,7 +119,9 @@ LRESULT CALLBACK MemoryFileProc(LPSTR state, UINT message, LPARAM first, LPARAM 
 }  // namespace
 
 struct MmioWaveWriter::State {
-    std::string path;
+    // Created when the writer opens, so that a file that cannot be made fails the open; it takes
+    // the memory file's bytes when the writer closes.
+    std::unique_ptr<base::ReplacingFile> target;
     MemoryFile file;
     HMMIO handle = nullptr;
     MMCKINFO riff = {};
@@ -141,7 +143,9 @@ WaveResult MmioWaveWriter::Open(const std::string& path, const WaveFormat& forma
 {
     if (state_->handle != nullptr)
         return WaveFailed;
-    state_->path = path;
+    auto target = std::make_unique<base::ReplacingFile>(path);
+    if (!target->IsOpen())
+        return WaveFailed;
     state_->file = {};
     state_->bufferTaken = false;
     MMIOINFO open = {};
@@ -153,12 +157,14 @@ WaveResult MmioWaveWriter::Open(const std::string& path, const WaveFormat& forma
     openingFile = nullptr;
     if (state_->handle == nullptr)
         return WaveFailed;
+    state_->target = std::move(target);
     WaveResult result = WriteFormatChunks(format);
     if (result == WaveOk)
         result = StartDataChunk();
     if (result != WaveOk) {
         mmioClose(state_->handle, 0);
         state_->handle = nullptr;
+        state_->target.reset();
     }
     return result;
 }
@@ -244,7 +250,8 @@ WaveResult MmioWaveWriter::Close()
         mmioClose(s.handle, 0) != MMSYSERR_NOERROR)
         return WaveFailed;
     s.handle = nullptr;
-    const bool replaced = !s.file.failed && base::ReplaceFileContents(s.path, s.file.bytes);
+    const bool replaced = !s.file.failed && s.target->Write(s.file.bytes) && s.target->Commit();
+    s.target.reset();
     s.file = {};
     return replaced ? WaveOk : WaveFailed;
 }

@@ -1,10 +1,8 @@
 #include "audio/riff_wave_writer.h"
 
 #include "base/byte_order.h"
-#include "base/file_replace.h"
 
 #include <cstring>
-#include <new>
 
 namespace orvkit::audio {
 
@@ -15,19 +13,26 @@ constexpr std::size_t RiffSizeAt = 4;
 constexpr std::size_t DataSizeAt = 40;
 constexpr std::size_t DataAt = 44;
 
+bool StoreSize(base::ReplacingFile& file, std::size_t at, std::uint64_t size)
+{
+    std::uint8_t bytes[4];
+    base::StoreU32le(bytes, static_cast<std::uint32_t>(size));
+    return file.Overwrite(at, bytes);
+}
+
 }  // namespace
 
 RiffWaveWriter::~RiffWaveWriter()
 {
-    if (open_)
+    if (file_)
         Close();
 }
 
 WaveResult RiffWaveWriter::Open(const std::string& path, const WaveFormat& format)
 {
-    if (open_)
-        Close();
-    path_ = path;
+    if (file_)
+        return WaveFailed;
+    auto file = std::make_unique<base::ReplacingFile>(path);
     // The "RIFF" chunk of form "WAVE", the "fmt " chunk, and the head of the "data" chunk, the
     // sizes of "RIFF" and "data" still 0.
     std::uint8_t head[DataAt] = {};
@@ -37,8 +42,10 @@ WaveResult RiffWaveWriter::Open(const std::string& path, const WaveFormat& forma
     const auto chunk = FormatChunk(format);
     std::memcpy(head + 20, chunk.data(), chunk.size());
     std::memcpy(head + 36, "data", 4);
-    image_.assign(head, head + DataAt);
-    open_ = true;
+    if (!file->IsOpen() || !file->Write(head, sizeof head))
+        return WaveFailed;
+    file_ = std::move(file);
+    dataSize_ = 0;
     failed_ = false;
     return WaveOk;
 }
@@ -46,47 +53,33 @@ WaveResult RiffWaveWriter::Open(const std::string& path, const WaveFormat& forma
 WaveResult RiffWaveWriter::Write(std::uint32_t count, const std::uint8_t* bytes,
                                  std::uint32_t* written)
 {
-    if (!open_)
+    if (!file_)
         return WaveNotOpen;
     if (bytes == nullptr || written == nullptr)
         return WaveInvalidArgument;
     *written = 0;
-    // The "RIFF" chunk states its size, pad byte included, in 32 bits; memory can run out first.
-    if (failed_ || std::uint64_t(image_.size()) - 8 + count + 1 > UINT32_MAX) {
+    // The "RIFF" chunk states its size, pad byte included, in 32 bits. A refused or failed write
+    // keeps the file from taking the target's place.
+    if (failed_ || DataAt - 8 + dataSize_ + count + 1 > UINT32_MAX || !file_->Write(bytes, count)) {
         failed_ = true;
         return WaveFailed;
     }
-    try {
-        image_.insert(image_.end(), bytes, bytes + count);
-    } catch (const std::bad_alloc&) {
-        failed_ = true;
-        return WaveFailed;
-    }
+    dataSize_ += count;
     *written = count;
     return WaveOk;
 }
 
 WaveResult RiffWaveWriter::Close()
 {
-    if (!open_)
+    if (!file_)
         return WaveNotOpen;
-    open_ = false;
-    bool done = !failed_;
-    if (done) {
-        // A chunk of odd size is followed by a pad byte that its size leaves out.
-        const std::size_t dataSize = image_.size() - DataAt;
-        try {
-            if (dataSize % 2 != 0)
-                image_.push_back(0);
-        } catch (const std::bad_alloc&) {
-            image_ = {};
-            return WaveFailed;
-        }
-        base::StoreU32le(image_.data() + RiffSizeAt, static_cast<std::uint32_t>(image_.size() - 8));
-        base::StoreU32le(image_.data() + DataSizeAt, static_cast<std::uint32_t>(dataSize));
-        done = base::ReplaceFileContents(path_, image_);
-    }
-    image_ = {};
+    const std::unique_ptr<base::ReplacingFile> file = std::move(file_);
+    // A chunk of odd size is followed by a pad byte that its size leaves out.
+    const std::uint8_t pad = 0;
+    const bool padded = !failed_ && (dataSize_ % 2 == 0 || file->Write(&pad, 1));
+    const std::uint64_t riffSize = DataAt - 8 + dataSize_ + dataSize_ % 2;
+    const bool done = padded && StoreSize(*file, RiffSizeAt, riffSize) &&
+                      StoreSize(*file, DataSizeAt, dataSize_) && file->Commit();
     return done ? WaveOk : WaveFailed;
 }
 

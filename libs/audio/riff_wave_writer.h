@@ -1,15 +1,18 @@
 // A RIFF WAVE file written by our own code: the "RIFF" chunk of form "WAVE" with a "fmt " chunk
-// and a "data" chunk, each size filled in when the file is closed. The file is put together in
-// memory and replaces the target as a whole when it is closed, so a failed save leaves the
-// previous file as it was. Gives the same bytes as the multimedia writer of the Windows build.
+// and a "data" chunk, whose sizes are filled in when the file is closed. The bytes go to a
+// replacing file as they come, which takes the target's place when the writer is closed, so a
+// failed save leaves the previous file as it was. Gives the same bytes as the multimedia writer
+// of the Windows build.
 #ifndef ORVKIT_AUDIO_RIFF_WAVE_WRITER_H
 #define ORVKIT_AUDIO_RIFF_WAVE_WRITER_H
 
 #include "audio/wave_format.h"
 
+#include "base/file_replace.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace orvkit::audio {
 
@@ -21,7 +24,8 @@ public:
     RiffWaveWriter(const RiffWaveWriter&) = delete;
     RiffWaveWriter& operator=(const RiffWaveWriter&) = delete;
 
-    // Starts the file for path (a narrow name) with the format's chunk, inside the "data" chunk.
+    // Starts the file for path (a narrow name) with the format's chunk, inside the "data" chunk;
+    // WaveFailed when the file cannot be created.
     WaveResult Open(const std::string& path, const WaveFormat& format);
     // Appends count bytes to the "data" chunk; written receives how many were taken.
     WaveResult Write(std::uint32_t count, const std::uint8_t* bytes, std::uint32_t* written);
@@ -30,9 +34,8 @@ public:
     WaveResult Close();
 
 private:
-    std::string path_;
-    std::vector<std::uint8_t> image_;
-    bool open_ = false;
+    std::unique_ptr<base::ReplacingFile> file_;
+    std::uint64_t dataSize_ = 0;
     bool failed_ = false;
 };
 

@@ -158,23 +158,32 @@ TYPED_TEST(WaveWriterTest, LeavesThePreviousFileWhenItCannotReplaceIt)
     orvtest::WriteFile(path, orvtest::FromText("old contents"));
     const uint8_t bytes[2] = {1, 2};
     uint32_t written = 0;
-    for (const base::ReplaceStep step : {base::ReplaceStep::Create, base::ReplaceStep::Write,
-                                         base::ReplaceStep::Flush, base::ReplaceStep::Rename}) {
+    // A file that cannot be made fails the open; a later step fails the close.
+    {
+        TypeParam writer;
+        base::FailNextReplaceAt(base::ReplaceStep::Create);
+        EXPECT_EQ(writer.Open(path, PcmWaveFormat(1, 8000)), WaveFailed);
+        base::FailNextReplaceAt(base::ReplaceStep::None);
+        EXPECT_EQ(writer.Write(2, bytes, &written), WaveNotOpen);
+        EXPECT_EQ(writer.Close(), WaveNotOpen);
+    }
+    for (const base::ReplaceStep step :
+         {base::ReplaceStep::Write, base::ReplaceStep::Flush, base::ReplaceStep::Rename}) {
         TypeParam writer;
         ASSERT_EQ(writer.Open(path, PcmWaveFormat(1, 8000)), WaveOk);
         ASSERT_EQ(writer.Write(2, bytes, &written), WaveOk);
         base::FailNextReplaceAt(step);
         EXPECT_EQ(writer.Close(), WaveFailed);
         base::FailNextReplaceAt(base::ReplaceStep::None);
-        EXPECT_EQ(orvtest::ReadFile(path), orvtest::FromText("old contents"));
     }
+    EXPECT_EQ(orvtest::ReadFile(path), orvtest::FromText("old contents"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(this->folder_.path()),
                             std::filesystem::directory_iterator()),
               1);
 
     TypeParam writer;
-    ASSERT_EQ(writer.Open(this->folder_ / "missing/folder.wav", PcmWaveFormat(1, 8000)), WaveOk);
-    EXPECT_EQ(writer.Close(), WaveFailed);
+    EXPECT_EQ(writer.Open(this->folder_ / "missing/folder.wav", PcmWaveFormat(1, 8000)),
+              WaveFailed);
     EXPECT_FALSE(std::filesystem::exists(this->folder_.path() / "missing"));
 }
 
