@@ -42,12 +42,15 @@ TEST(ImageDeclareScript, BrowsesGeneratesAndTellsTheOutcome)
                                   "click 1002\n");  // the dialog has ended
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "dialog Image Declaration Tool\n"
+                       "text 1004: $T/images\n"
                        "Select a folder [$T]: text 1004: \n"
+                       "text 1004: $T/missing\n"
                        "text 1003: Generating Image Declarations...\n"
                        "text 1003: Generation Complete\n"
                        "Select a folder [$T]: text 1004: $T/images\n"
                        "text 1003: Generating Image Declarations...\n"
                        "text 1003: Generation Complete\n"
+                       "text 1004: $T/blocked\n"
                        "text 1003: Generating Image Declarations...\n"
                        "text 1003: Generation Complete\n"
                        "1 could not be written\n");

@@ -7,10 +7,15 @@ namespace orvkit::tools {
 
 ui::DialogLayout ImageDeclareLayout()
 {
-    ui::DialogLayout layout;
-    layout.dialogResource = IDD_IMAGEDECLARE;
-    layout.caption = "Image Declaration Tool";
-    return layout;
+    return {
+        .dialogResource = IDD_MAIN,
+        .caption = "Image Declaration Tool",
+        .controls = {{IDC_GENERATE, ui::ControlKind::Button, "&Generate XML"},
+                     {IDC_FOLDER, ui::ControlKind::Edit},
+                     {-1, ui::ControlKind::Label, "Location To Search For Textures In:", true},
+                     {IDC_BROWSE, ui::ControlKind::Button, "&Browse..."},
+                     {IDC_STATUS, ui::ControlKind::Label, "", true}},
+    };
 }
 
 std::string GenerationStatus(const formats::DeclarationCounts& counts)
