@@ -68,8 +68,15 @@ start() {
 }
 
 close() {
-  xdotool windowfocus --sync "$main" key alt+F4
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  # A key pressed while the window is still taking the focus can be lost: Alt+F4 is pressed again
+  # until the program has ended.
+  sleep 1
+  for _ in $(seq 1 10); do
+    xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main" 2>/dev/null || true
+    xdotool key --window "$main" alt+F4 2>/dev/null || true
+    for _ in $(seq 1 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null || break
+  done
   if kill -0 "$pid" 2>/dev/null; then fail "did not close"; fi
   wait "$pid" || fail "exit code $?"
 }
