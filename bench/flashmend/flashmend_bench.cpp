@@ -10,26 +10,25 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 
-#include "byte_reader.h"
+#include "base/file_replace.h"
+#include "movie_bytes.h"
 #include "movie_container.h"
-#include "movie_file.h"
 #include "program.h"
 
 namespace {
 
-using flashmend::Bytes;
+using orvkit::tools::Bytes;
 namespace fs = std::filesystem;
 
 constexpr size_t kMovieBytes = size_t{64} << 20;
 
 void Tag(Bytes& out, uint16_t code, const Bytes& body)
 {
-    flashmend::PutU16(out, static_cast<uint16_t>(code << 6 | 0x3F));
-    flashmend::PutU32(out, static_cast<uint32_t>(body.size()));
-    flashmend::PutBytes(out, body);
+    orvkit::tools::PutU16(out, static_cast<uint16_t>(code << 6 | 0x3F));
+    orvkit::tools::PutU32(out, static_cast<uint32_t>(body.size()));
+    orvkit::tools::PutBytes(out, body);
 }
 
 // Actions of a typical script: pool, pushes, calls, a loop, a function.
@@ -139,7 +138,7 @@ void BM_InflateAndWrite(benchmark::State& state)
         if (inflate(&stream, Z_FINISH) != Z_STREAM_END)
             state.SkipWithError("inflate failed");
         inflateEnd(&stream);
-        if (!flashmend::WriteFileReplacing(output, out))
+        if (!orvkit::base::ReplaceFileContents(output, out))
             state.SkipWithError("write failed");
     }
     Counters(state);
@@ -149,10 +148,12 @@ void BM_InflateAndWrite(benchmark::State& state)
 void BM_Flashmend(benchmark::State& state)
 {
     const Fixture& movie = Movie();
-    std::ostringstream errors;
     for (auto _ : state) {
-        if (flashmend::RunFlashmend({movie.input}, errors) != 0)
-            state.SkipWithError(errors.str().c_str());
+        try {
+            orvkit::tools::RunFlashmend({movie.input});
+        } catch (const std::exception& failure) {
+            state.SkipWithError(failure.what());
+        }
     }
     Counters(state);
 }
@@ -168,7 +169,7 @@ void BM_ActionsOnly(benchmark::State& state)
     for (int i = 0; i < 4; ++i)
         movie[4 + i] = static_cast<uint8_t>(movie.size() >> (8 * i));
     for (auto _ : state)
-        benchmark::DoNotOptimize(flashmend::ConvertMovie(movie));
+        benchmark::DoNotOptimize(orvkit::tools::ConvertMovie(movie));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * movie.size()));
 }
 

@@ -2,7 +2,7 @@
 // against copying the stream's four files byte for byte (plainly, and flushed to the disk).
 #include "file_system.h"
 #include "fuse.h"
-#include "loose_asset.h"
+#include "formats/loose_asset/loose_asset.h"
 #include "support/stream_builder.h"
 
 #include <benchmark/benchmark.h>
@@ -70,7 +70,7 @@ std::unique_ptr<Fixture> Generate(std::uint32_t assets)
         for (std::uint8_t& byte : data)
             byte = static_cast<std::uint8_t>(Next(seed));
         const std::vector<std::uint8_t> reloc = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
-        orvkit::tools::LooseAssetView loose;
+        orvkit::formats::LooseAssetView loose;
         loose.typeId = 0xE3181C04;
         loose.instanceId = Next(seed) % assets;
         loose.name = "Loose:item";
@@ -78,7 +78,7 @@ std::unique_ptr<Fixture> Generate(std::uint32_t assets)
         loose.instanceData = data;
         loose.relocationBlock = reloc;
         orvtest::WriteFile(fixture->loose / (std::to_string(i) + ".asset"),
-                           orvkit::tools::EncodeLooseAsset(loose));
+                           orvkit::formats::EncodeLooseAsset(loose));
     }
     return fixture;
 }

@@ -104,6 +104,26 @@ bool WriteHandle(std::intptr_t handle, const std::uint8_t* bytes, std::size_t co
     return true;
 }
 
+// Writes at an offset, then puts the file position back at the end for the writes that follow.
+bool WriteHandleAt(std::intptr_t handle, std::uint64_t offset, const std::uint8_t* bytes,
+                   std::size_t count)
+{
+    while (count > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD wrote = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+        if (!WriteFile(reinterpret_cast<HANDLE>(handle), bytes, piece, &wrote, &at) || wrote == 0)
+            return false;
+        bytes += wrote;
+        count -= wrote;
+        offset += wrote;
+    }
+    LARGE_INTEGER none{};
+    return SetFilePointerEx(reinterpret_cast<HANDLE>(handle), none, nullptr, FILE_END) != 0;
+}
+
 bool FlushHandle(std::intptr_t handle)
 {
     return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
@@ -189,6 +209,24 @@ bool WriteHandle(std::intptr_t handle, const std::uint8_t* bytes, std::size_t co
             return false;
         bytes += wrote;
         count -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+bool WriteHandleAt(std::intptr_t handle, std::uint64_t offset, const std::uint8_t* bytes,
+                   std::size_t count)
+{
+    while (count > 0) {
+        const ssize_t wrote =
+            pwrite(static_cast<int>(handle), bytes, std::min<std::size_t>(count, 1u << 30),
+                   static_cast<off_t>(offset));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        bytes += wrote;
+        count -= static_cast<std::size_t>(wrote);
+        offset += static_cast<std::uint64_t>(wrote);
     }
     return true;
 }
@@ -295,6 +333,33 @@ ReplacingFile::~ReplacingFile()
 bool ReplacingFile::WriteOut(const std::uint8_t* bytes, std::size_t count)
 {
     if (count > 0 && (Injected(ReplaceStep::Write) || !WriteHandle(handle_, bytes, count)))
+        failed_ = true;
+    if (!failed_)
+        writtenOut_ += count;
+    return !failed_;
+}
+
+bool ReplacingFile::Overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes)
+{
+    if (!open_ || failed_)
+        return false;
+    const std::uint64_t written = writtenOut_ + buffer_.size();
+    if (offset > written || bytes.size() > written - offset) {
+        failed_ = true;
+        return false;
+    }
+    if (offset >= writtenOut_) {
+        // Still in the buffer: changed there, at no cost.
+        std::memcpy(buffer_.data() + (offset - writtenOut_), bytes.data(), bytes.size());
+        return true;
+    }
+    if (offset + bytes.size() > writtenOut_) {
+        if (!WriteOut(buffer_.data(), buffer_.size()))
+            return false;
+        buffer_.clear();
+    }
+    if (!bytes.empty() && (Injected(ReplaceStep::Write) ||
+                           !WriteHandleAt(handle_, offset, bytes.data(), bytes.size())))
         failed_ = true;
     return !failed_;
 }

@@ -34,6 +34,10 @@ public:
     // Buffered; a failure is remembered and makes Commit fail.
     bool Write(const void* bytes, std::size_t count);
     bool Write(std::span<const std::uint8_t> bytes) { return Write(bytes.data(), bytes.size()); }
+    // Writes over bytes written before, from offset on: a field in front that is known only once
+    // what follows has been written (a length). Bytes that do not all lie in what was written are
+    // a failure, as a failed write is; the file's end stays where it was.
+    bool Overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     // Flushes the bytes to the disk and renames the temporary file over the target. True when the
     // target now holds exactly what was written.
     bool Commit();
@@ -51,6 +55,7 @@ private:
     std::intptr_t handle_ = -1;
     bool open_ = false;
     bool failed_ = false;
+    std::uint64_t writtenOut_ = 0;  // bytes handed to the system; the buffer follows them
     std::vector<std::uint8_t> buffer_;
 };
 

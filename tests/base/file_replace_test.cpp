@@ -64,6 +64,38 @@ TEST_F(FileReplaceTest, ReplacesAndLeavesNothingElse)
     EXPECT_EQ(Names(), std::vector<std::string>{"movie.xml"});
 }
 
+// A field in front filled in last: wherever the bytes it overwrites are by then (given to the
+// system, still buffered, or both), the file holds them, and writing goes on at its end.
+TEST_F(FileReplaceTest, OverwritesWhatWasWrittenWhereverItIs)
+{
+    std::string expected(3u << 20, '.');
+    ReplacingFile file(Path("movie.swf"));
+    ASSERT_TRUE(file.Write(expected.data(), expected.size()));
+    const std::size_t buffered = expected.size() - 10;  // inside the last megabyte
+    const std::size_t straddling = (2u << 20) - 2;
+    for (const std::size_t at : {std::size_t{4}, buffered, straddling}) {
+        ASSERT_TRUE(file.Overwrite(at, std::span(reinterpret_cast<const std::uint8_t*>("ABCD"), 4)))
+            << at;
+        expected.replace(at, 4, "ABCD");
+    }
+    ASSERT_TRUE(file.Write("tail", 4));
+    expected += "tail";
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Contents(Path("movie.swf")), expected);
+}
+
+TEST_F(FileReplaceTest, OverwritePastWhatWasWrittenFailsTheReplace)
+{
+    const std::string target = Path("movie.swf");
+    Put(target, "old");
+    ReplacingFile file(target);
+    ASSERT_TRUE(file.Write("12345", 5));
+    EXPECT_FALSE(file.Overwrite(3, std::span(reinterpret_cast<const std::uint8_t*>("abc"), 3)));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"movie.swf"});
+}
+
 TEST_F(FileReplaceTest, LargeWritesArriveWhole)
 {
     std::string text;

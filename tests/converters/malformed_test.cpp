@@ -5,10 +5,10 @@
 
 #include <random>
 
-#include "const_table.h"
+#include "formats/qel/const_table.h"
 #include "kitchen_movie.h"
 #include "movie_dump.h"
-#include "movie_walk.h"
+#include "formats/qel/movie_walk.h"
 #include "test_support.h"
 #include "xml_description.h"
 
@@ -23,7 +23,7 @@ protected:
     {
         files_ = KitchenMovie();
         WriteMovieFiles(files_, folder_.path(), "kitchen");
-        images_ = qelprint::ReadImageMap(files_.dat);
+        images_ = orvkit::formats::ReadImageMap(files_.dat);
     }
 
     // Both readers over the two files. They may differ: the dump also reads the constants and
@@ -38,21 +38,21 @@ protected:
 
     Outcome Run(const std::vector<uint8_t>& qel, const std::vector<uint8_t>& constants, bool print)
     {
-        const qelreader::QelView qelView(qel.data(), qel.size(), "m.qel");
-        const qelreader::QelView constView(constants.data(), constants.size(), "m.const");
-        qelreader::TextOut out;
+        const orvkit::formats::QelView qelView(qel.data(), qel.size(), "m.qel");
+        const orvkit::formats::QelView constView(constants.data(), constants.size(), "m.const");
+        orvkit::formats::TextOut out;
         try {
-            const qelreader::QelConstData table = qelreader::LoadConstTable(constView);
+            const orvkit::formats::QelConstData table = orvkit::formats::LoadConstTable(constView);
             if (print) {
                 const qelprint::DumpInput input{qelView, constView, table, images_,
                                                 folder_ / "kitchen"};
                 qelprint::MovieDump dump(input, out);
-                qelreader::WalkMovie(qelView, table.movieOffset, dump);
+                orvkit::formats::WalkMovie(qelView, table.movieOffset, dump);
             } else {
                 qelexport::XmlDescription description(qelView, out);
-                qelreader::WalkMovie(qelView, table.movieOffset, description);
+                orvkit::formats::WalkMovie(qelView, table.movieOffset, description);
             }
-        } catch (const qelreader::QelFormatError&) {
+        } catch (const orvkit::formats::QelFormatError&) {
             return Outcome::Refused;
         } catch (const qelprint::MissingFile&) {
             return Outcome::Refused;  // a corrupted geometry number names a file that is not there
@@ -62,7 +62,7 @@ protected:
 
     TempFolder folder_;
     MovieFiles files_;
-    qelprint::ImageMap images_;
+    orvkit::formats::ImageMap images_;
 };
 
 TEST_F(Malformed, IntactMovieIsRead)

@@ -2,18 +2,18 @@
 // and the bounds of the view.
 #include <gtest/gtest.h>
 
-#include "action_cursor.h"
-#include "action_table.h"
-#include "const_table.h"
+#include "formats/qel/action_cursor.h"
+#include "formats/qel/action_table.h"
+#include "formats/qel/const_table.h"
 #include "qel_assembler.h"
 
 namespace {
 
-using qelreader::Action;
-using qelreader::ActionCursor;
-using qelreader::ActionForm;
-using qelreader::QelFormatError;
-using qelreader::QelView;
+using orvkit::formats::Action;
+using orvkit::formats::ActionCursor;
+using orvkit::formats::ActionForm;
+using orvkit::formats::QelFormatError;
+using orvkit::formats::QelView;
 
 struct StepCase {
     const char* what;
@@ -110,12 +110,12 @@ TEST(ActionCursor, FunctionParametersOfBothForms)
     EXPECT_EQ(f.text, "f");
     EXPECT_EQ(f.size, 9u);
     ASSERT_EQ(f.count, 2u);
-    EXPECT_EQ(qelreader::Parameter(view, f, 1).name, "bb");
+    EXPECT_EQ(orvkit::formats::Parameter(view, f, 1).name, "bb");
     const Action g = cursor.Next();
     EXPECT_EQ(g.position, 28u);
     EXPECT_EQ(g.flags, 0x29u);
-    EXPECT_EQ(qelreader::Parameter(view, g, 0).reg, 4u);
-    EXPECT_EQ(qelreader::Parameter(view, g, 0).name, "this");
+    EXPECT_EQ(orvkit::formats::Parameter(view, g, 0).reg, 4u);
+    EXPECT_EQ(orvkit::formats::Parameter(view, g, 0).name, "this");
     EXPECT_EQ(cursor.Next().position, 60u);
 }
 
@@ -141,23 +141,23 @@ TEST(ActionCursor, RefusesOperandsAndTablesOutsideTheFile)
 
 TEST(ActionTable, NamesAndFormsByOpcode)
 {
-    EXPECT_EQ(qelreader::ActionName(0x00), "ActionEnd");
-    EXPECT_EQ(qelreader::ActionName(0x33), "AcrionChr");
-    EXPECT_EQ(qelreader::ActionName(0x5D), "ZelCAllMethodPop");
-    EXPECT_EQ(qelreader::ActionName(0xB9), "ZelPushRegister");
-    EXPECT_EQ(qelreader::ActionName(0x57), "");
-    EXPECT_FALSE(qelreader::HasActionName(0xBA));
+    EXPECT_EQ(orvkit::formats::ActionName(0x00), "ActionEnd");
+    EXPECT_EQ(orvkit::formats::ActionName(0x33), "AcrionChr");
+    EXPECT_EQ(orvkit::formats::ActionName(0x5D), "ZelCAllMethodPop");
+    EXPECT_EQ(orvkit::formats::ActionName(0xB9), "ZelPushRegister");
+    EXPECT_EQ(orvkit::formats::ActionName(0x57), "");
+    EXPECT_FALSE(orvkit::formats::HasActionName(0xBA));
     int named = 0;
     for (unsigned op = 0; op <= 0xB9; ++op)
-        named += !qelreader::ActionName(uint8_t(op)).empty();
+        named += !orvkit::formats::ActionName(uint8_t(op)).empty();
     EXPECT_EQ(named, 134);
-    EXPECT_EQ(qelreader::FormOf(0xB8), ActionForm::AlignedNumber);
-    EXPECT_EQ(qelreader::FormOf(0xA3), ActionForm::Short);
-    EXPECT_EQ(qelreader::FormOf(0xBA), ActionForm::None);
+    EXPECT_EQ(orvkit::formats::FormOf(0xB8), ActionForm::AlignedNumber);
+    EXPECT_EQ(orvkit::formats::FormOf(0xA3), ActionForm::Short);
+    EXPECT_EQ(orvkit::formats::FormOf(0xBA), ActionForm::None);
     ActionForm form;
-    ASSERT_TRUE(qelreader::FormOfElement("DefineFunction2", form));
+    ASSERT_TRUE(orvkit::formats::FormOfElement("DefineFunction2", form));
     EXPECT_EQ(form, ActionForm::Function2);
-    EXPECT_FALSE(qelreader::FormOfElement("definefunction3", form));
+    EXPECT_FALSE(orvkit::formats::FormOfElement("definefunction3", form));
 }
 
 TEST(ConstTable, ItemsAsStored)
@@ -168,12 +168,12 @@ TEST(ConstTable, ItemsAsStored)
     c.Label("t0").Text("abc").Label("t2").U8(0);  // a text without characters takes one byte
     const std::vector<uint8_t> bytes = c.Bytes();
     const QelView view(bytes.data(), bytes.size(), "c.const");
-    const qelreader::QelConstData table = qelreader::LoadConstTable(view);
+    const orvkit::formats::QelConstData table = orvkit::formats::LoadConstTable(view);
     EXPECT_EQ(table.movieOffset, 116u);
     ASSERT_EQ(table.items.size(), 3u);
-    EXPECT_EQ(qelreader::ConstText(view, table.items[0]), "abc");
+    EXPECT_EQ(orvkit::formats::ConstText(view, table.items[0]), "abc");
     EXPECT_EQ(table.items[1].value, 40u);  // looks like an offset, stays a number
-    EXPECT_EQ(qelreader::ConstText(view, table.items[2]), "");
+    EXPECT_EQ(orvkit::formats::ConstText(view, table.items[2]), "");
 }
 
 TEST(ConstTable, RefusesShortFilesAndCounts)
@@ -181,9 +181,9 @@ TEST(ConstTable, RefusesShortFilesAndCounts)
     std::vector<uint8_t> bytes(32, 0);
     bytes[24] = 1;  // one item, but no room for it
     const QelView view(bytes.data(), bytes.size(), "c.const");
-    EXPECT_THROW(qelreader::LoadConstTable(view), QelFormatError);
+    EXPECT_THROW(orvkit::formats::LoadConstTable(view), QelFormatError);
     const QelView shorter(bytes.data(), 27, "c.const");
-    EXPECT_THROW(qelreader::LoadConstTable(shorter), QelFormatError);
+    EXPECT_THROW(orvkit::formats::LoadConstTable(shorter), QelFormatError);
     // An unterminated text at the end of the file.
     std::vector<uint8_t> text = {'a', 'b'};
     const QelView tail(text.data(), text.size(), "c.const");

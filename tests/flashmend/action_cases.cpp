@@ -1,6 +1,6 @@
 #include "action_cases.h"
 
-namespace flashmend::test {
+namespace orvkit::tools {
 
 const std::vector<RewriteCase>& RewriteCases()
 {
@@ -123,4 +123,4 @@ const std::vector<BlockCase>& BlockCases()
     return cases;
 }
 
-}  // namespace flashmend::test
+}  // namespace orvkit::tools

@@ -7,7 +7,7 @@
 
 #include "swf_builder.h"
 
-namespace flashmend::test {
+namespace orvkit::tools {
 
 // One action: its input record and the bytes it becomes (no constant pool in force).
 struct RewriteCase {
@@ -26,4 +26,4 @@ struct BlockCase {
 };
 const std::vector<BlockCase>& BlockCases();
 
-}  // namespace flashmend::test
+}  // namespace orvkit::tools

@@ -7,7 +7,7 @@
 #include "action_converter.h"
 #include "swf_builder.h"
 
-namespace flashmend::test {
+namespace orvkit::tools {
 namespace {
 
 // Converts every action of `input` from `start` to its end as one block, as the tag rewriter
@@ -15,7 +15,7 @@ namespace {
 Bytes ConvertBlock(ActionConverter& converter, const Bytes& input, const Bytes& prefix = {},
                    size_t start = 0)
 {
-    ByteReader actions(input);
+    MovieReader actions(input);
     actions.Skip(start);
     Bytes block = prefix;
     while (!actions.AtEnd())
@@ -30,7 +30,7 @@ TEST_P(RewriteTest, WritesTheRowAndItsTwinMeasuresIt)
 {
     const RewriteCase& c = GetParam();
     ActionConverter converter;
-    ByteReader action(c.input);
+    MovieReader action(c.input);
     ActionStep measured = converter.ConvertedActionSize(action);
     Bytes block;
     ActionStep step = converter.ConvertAction(action, block);
@@ -49,7 +49,7 @@ TEST(RewriteTest, MeasuresAfterAPrefixWithoutWriting)
 {
     ActionConverter converter;
     Bytes input = Hex("00 00 A4 02 00 78 00");
-    ByteReader action(input);
+    MovieReader action(input);
     action.Skip(2);
     ActionStep measured = converter.ConvertedActionSize(action);
     EXPECT_EQ(measured.inputLength, 5u);
@@ -108,9 +108,9 @@ TEST(GlobalIndexTest, MeasuringTwinFollowsThePoolInForce)
 {
     ActionConverter converter;
     Bytes input = Hex("71");
-    EXPECT_EQ(converter.ConvertedActionSize(ByteReader(input)).outputLength, 13u);
+    EXPECT_EQ(converter.ConvertedActionSize(MovieReader(input)).outputLength, 13u);
     ConvertBlock(converter, Cat({Hex("88 0A 00 01 00"), Text("_global")}));
-    EXPECT_EQ(converter.ConvertedActionSize(ByteReader(input)).outputLength, 6u);
+    EXPECT_EQ(converter.ConvertedActionSize(MovieReader(input)).outputLength, 6u);
 }
 
 // Random blocks of rewritten and copied actions with branches both ways: every branch must
@@ -156,7 +156,7 @@ TEST(BlockPropertyTest, RandomBranchesReachTheirConvertedTargets)
         ActionConverter converter;
         std::vector<size_t> converted{0};
         for (size_t i = 0; i < actions.size(); ++i) {
-            ByteReader at(input);
+            MovieReader at(input);
             at.Skip(start[i]);
             converted.push_back(converted.back() + converter.ConvertedActionSize(at).outputLength);
         }
@@ -229,4 +229,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return row.param.name; });
 
 }  // namespace
-}  // namespace flashmend::test
+}  // namespace orvkit::tools

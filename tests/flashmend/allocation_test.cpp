@@ -30,7 +30,7 @@ void operator delete(void* block, size_t) noexcept
     std::free(block);
 }
 
-namespace flashmend::test {
+namespace orvkit::tools {
 namespace {
 
 TEST(AllocationTest, TinyFileAnnouncingAHugeLengthIsRefusedWithoutAHugeAllocation)
@@ -39,7 +39,7 @@ TEST(AllocationTest, TinyFileAnnouncingAHugeLengthIsRefusedWithoutAHugeAllocatio
         Bytes file = Cat({Hex("43 57 53 06"), U32(announced), Hex("78 9C 03 00 00 00 00 01"),
                           Repeat(Hex("00"), 12)});
         largestRequest = 0;
-        EXPECT_THROW(flashmend::ConvertMovie(file), MalformedMovie);
+        EXPECT_THROW(orvkit::tools::ConvertMovie(file), MalformedMovie);
         EXPECT_LT(largestRequest, size_t{1} << 16) << announced;
     }
 }
@@ -51,9 +51,9 @@ TEST(AllocationTest, JunkBodyAnnouncingWhatItsSizeAllowsIsRefusedWithoutThatAllo
     constexpr uint32_t kAnnounced = 1u << 30;
     Bytes file = Cat({Hex("43 57 53 06"), U32(kAnnounced), Hex("78 9C"), Bytes(1u << 20, 0)});
     largestRequest = 0;
-    EXPECT_THROW(flashmend::ConvertMovie(file), MalformedMovie);
+    EXPECT_THROW(orvkit::tools::ConvertMovie(file), MalformedMovie);
     EXPECT_LT(largestRequest, kAnnounced / 16);
 }
 
 }  // namespace
-}  // namespace flashmend::test
+}  // namespace orvkit::tools

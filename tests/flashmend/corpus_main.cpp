@@ -10,7 +10,7 @@
 #include "movie_cases.h"
 #include "swf_builder.h"
 
-using namespace flashmend::test;
+using namespace orvkit::tools;
 
 namespace {
 

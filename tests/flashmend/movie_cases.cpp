@@ -1,6 +1,6 @@
 #include "movie_cases.h"
 
-namespace flashmend::test {
+namespace orvkit::tools {
 namespace {
 
 const Bytes kShowFrame = Hex("40 00");
@@ -118,4 +118,4 @@ const std::vector<MovieCase>& MovieCases()
     return cases;
 }
 
-}  // namespace flashmend::test
+}  // namespace orvkit::tools

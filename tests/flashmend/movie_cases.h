@@ -7,7 +7,7 @@
 
 #include "swf_builder.h"
 
-namespace flashmend::test {
+namespace orvkit::tools {
 
 struct MovieCase {
     std::string name;
@@ -19,4 +19,4 @@ const std::vector<MovieCase>& MovieCases();
 // A movie of version 6 with every kind of rebuilt tag, a sprite among them; uncompressed.
 Bytes EveryRebuiltTagMovie();
 
-}  // namespace flashmend::test
+}  // namespace orvkit::tools

@@ -8,7 +8,7 @@
 #include "record_sizes.h"
 #include "swf_builder.h"
 
-namespace flashmend::test {
+namespace orvkit::tools {
 namespace {
 
 class MovieTest : public testing::TestWithParam<MovieCase> {};
@@ -55,7 +55,7 @@ TEST(MovieTest, SpriteCopiesTheDefinitionsInsideIt)
 
 struct RecordCase {
     std::string name;
-    size_t (*measure)(ByteReader);
+    size_t (*measure)(MovieReader);
     Bytes bytes;
     size_t size;
 };
@@ -66,7 +66,7 @@ TEST_P(RecordSizeTest, MeasuresTheWholeRecord)
 {
     const RecordCase& c = GetParam();
     Bytes padded = Cat({c.bytes, Hex("00 00 00 00")});  // what follows must not count
-    EXPECT_EQ(c.measure(ByteReader(padded)), c.size);
+    EXPECT_EQ(c.measure(MovieReader(padded)), c.size);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecordSizeTest, RecordPastItsContainerIsRefused)
 {
     Bytes bytes = Hex("FF FF");
-    EXPECT_THROW(MatrixSize(ByteReader(bytes)), MalformedMovie);
-    EXPECT_THROW(CxformWithAlphaSize(ByteReader(bytes)), MalformedMovie);
+    EXPECT_THROW(MatrixSize(MovieReader(bytes)), MalformedMovie);
+    EXPECT_THROW(CxformWithAlphaSize(MovieReader(bytes)), MalformedMovie);
 }
 
 struct RefusalCase {
@@ -223,6 +223,38 @@ TEST(TruncationTest, EveryCutOfACompressedMovieIsRefused)
     }
 }
 
+// Input that runs out before the body's end says so, whether the cut takes only the check sum at
+// the end or half of the body; a body with bytes beyond the stored length says that instead.
+TEST(TruncationTest, CompressedBodyCutShortIsReportedAsTruncated)
+{
+    const Bytes file = Compress(EveryRebuiltTagMovie());
+    for (size_t missing : {size_t{1}, size_t{4}, size_t{5}, (file.size() - 8) / 2}) {
+        Bytes cut(file.begin(), file.end() - static_cast<std::ptrdiff_t>(missing));
+        try {
+            ConvertMovie(cut);
+            ADD_FAILURE() << missing << " bytes missing";
+        } catch (const MalformedMovie& refusal) {
+            EXPECT_STREQ(refusal.what(), "the compressed body is truncated")
+                << missing << " bytes missing";
+        }
+    }
+    const Bytes movie = EveryRebuiltTagMovie();
+    Bytes shorter = Compress(Bytes(movie.begin(), movie.end() - 1));
+    std::copy_n(file.begin() + 4, 4, shorter.begin() + 4);
+    Bytes longer = Compress(Cat({movie, Hex("00")}));
+    std::copy_n(file.begin() + 4, 4, longer.begin() + 4);
+    for (const auto& [body, message] :
+         {std::pair{shorter, "the compressed body is shorter than the stored movie length"},
+          std::pair{longer, "the compressed body is longer than the stored movie length"}}) {
+        try {
+            ConvertMovie(body);
+            ADD_FAILURE() << message;
+        } catch (const MalformedMovie& refusal) {
+            EXPECT_STREQ(refusal.what(), message);
+        }
+    }
+}
+
 // Seeded corruptions must either convert or be refused; the sanitizer build checks that
 // neither reads outside the input.
 TEST(CorruptionTest, SeededCorruptionsConvertOrAreRefused)
@@ -248,4 +280,4 @@ TEST(CorruptionTest, SeededCorruptionsConvertOrAreRefused)
 }
 
 }  // namespace
-}  // namespace flashmend::test
+}  // namespace orvkit::tools

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
+#include "base/console_main.h"
 #include "movie_cases.h"
 #include "program.h"
 #include "swf_builder.h"
 
-namespace flashmend::test {
+namespace orvkit::tools {
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,10 +40,20 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
+    // Runs the program's entry as main runs it, with what it writes to standard error kept.
     int Run(const std::vector<std::string>& arguments)
     {
-        errors_.str("");
-        return RunFlashmend(arguments, errors_);
+        std::vector<std::string> words{"flashmend"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStderr();
+        int code = base::RunConsoleMain("flashmend", static_cast<int>(words.size()), argv.data(),
+                                        RunFlashmend);
+        errors_ = testing::internal::GetCapturedStderr();
+        return code;
     }
 
     std::vector<std::string> Files() const
@@ -58,12 +68,12 @@ protected:
     // Nothing on the error stream but one line.
     bool OneErrorLine() const
     {
-        std::string text = errors_.str();
+        const std::string& text = errors_;
         return !text.empty() && text.find('\n') == text.size() - 1;
     }
 
     fs::path folder_;
-    std::ostringstream errors_;
+    std::string errors_;
 };
 
 TEST_F(ProgramTest, WritesTheConversionBesideTheInput)
@@ -73,7 +83,7 @@ TEST_F(ProgramTest, WritesTheConversionBesideTheInput)
     EXPECT_EQ(Run({PathOf("menu.dat")}), 0);
     EXPECT_EQ(Read("menu.swf"), movie.output);
     EXPECT_EQ(Files(), (std::vector<std::string>{"menu.dat", "menu.swf"}));
-    EXPECT_EQ(errors_.str(), "");
+    EXPECT_EQ(errors_, "");
 }
 
 TEST_F(ProgramTest, InputEndingInSwfIsReplacedByItsConversion)
@@ -92,7 +102,7 @@ TEST_F(ProgramTest, RefusedMovieLeavesTheOldOutputAlone)
     EXPECT_EQ(Run({PathOf("menu.dat")}), 1);
     EXPECT_EQ(Read("menu.swf"), Hex("01 02 03"));
     EXPECT_EQ(Files(), (std::vector<std::string>{"menu.dat", "menu.swf"}));
-    EXPECT_TRUE(OneErrorLine()) << errors_.str();
+    EXPECT_TRUE(OneErrorLine()) << errors_;
 }
 
 TEST_F(ProgramTest, CorruptMovieWritesNothing)
@@ -102,7 +112,7 @@ TEST_F(ProgramTest, CorruptMovieWritesNothing)
     Write("menu.dat", file);
     EXPECT_EQ(Run({PathOf("menu.dat")}), 1);
     EXPECT_EQ(Files(), (std::vector<std::string>{"menu.dat"}));
-    EXPECT_TRUE(OneErrorLine()) << errors_.str();
+    EXPECT_TRUE(OneErrorLine()) << errors_;
 }
 
 // Any changed byte of a compressed body fails its check sum or its inflate.
@@ -127,7 +137,7 @@ TEST_F(ProgramTest, OutputThatCannotBeCreatedFailsAndCleansUp)
     EXPECT_EQ(Run({PathOf("menu.dat")}), 1);
     EXPECT_TRUE(fs::is_directory(folder_ / "menu.swf"));
     EXPECT_EQ(Files(), (std::vector<std::string>{"menu.dat", "menu.swf"}));
-    EXPECT_TRUE(OneErrorLine()) << errors_.str();
+    EXPECT_TRUE(OneErrorLine()) << errors_;
 }
 
 // A body of 3 MiB may announce 3 GiB, which a build whose buffers cannot be that large must
@@ -141,7 +151,7 @@ TEST_F(ProgramTest, MovieLargerThanABufferCanBeFailsCleanly)
           Cat({Hex("43 57 53 06"), U32(kAnnounced), Hex("78 9C"), Bytes(kAnnounced / 1000, 0)}));
     EXPECT_EQ(Run({PathOf("menu.dat")}), 1);
     EXPECT_EQ(Files(), (std::vector<std::string>{"menu.dat"}));
-    EXPECT_TRUE(OneErrorLine()) << errors_.str();
+    EXPECT_TRUE(OneErrorLine()) << errors_;
 }
 
 TEST_F(ProgramTest, InputsThatCannotBeUsedFail)
@@ -156,11 +166,11 @@ TEST_F(ProgramTest, InputsThatCannotBeUsedFail)
                                                       {"ab"},
                                                       {PathOf("sub/x")}}) {
         EXPECT_EQ(Run(arguments), 1) << (arguments.empty() ? "no argument" : arguments[0]);
-        EXPECT_TRUE(OneErrorLine()) << errors_.str();
+        EXPECT_TRUE(OneErrorLine()) << errors_;
     }
     EXPECT_EQ(Files(), (std::vector<std::string>{"ab", "movie.dat", "sub"}));
     EXPECT_FALSE(fs::exists(folder_ / "subswf"));
 }
 
 }  // namespace
-}  // namespace flashmend::test
+}  // namespace orvkit::tools

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace flashmend::test {
+namespace orvkit::tools {
 
 Bytes Hex(std::string_view text)
 {
@@ -109,4 +109,4 @@ Bytes Compress(const Bytes& movie)
     return packed;
 }
 
-}  // namespace flashmend::test
+}  // namespace orvkit::tools

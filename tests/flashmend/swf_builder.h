@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace flashmend::test {
+namespace orvkit::tools {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -33,4 +33,4 @@ Bytes Movie(uint8_t version, const Bytes& tags, const Bytes& rect = StandardRect
 // The same movie as a CWS file.
 Bytes Compress(const Bytes& movie);
 
-}  // namespace flashmend::test
+}  // namespace orvkit::tools

@@ -1,8 +1,8 @@
-#include "asset_names.h"
+#include "formats/loose_asset/asset_names.h"
 
 #include <gtest/gtest.h>
 
-namespace orvkit::tools {
+namespace orvkit::formats {
 namespace {
 
 TEST(ItemText, TakesTheTextAfterTheFirstColon)
@@ -73,4 +73,4 @@ TEST(ListingFileName, KeepsOrdinaryNamesAndNeverLeavesTheFolder)
 }
 
 }  // namespace
-}  // namespace orvkit::tools
+}  // namespace orvkit::formats

@@ -1,5 +1,5 @@
 // The console back end and the list-window frame, driven by scripts on standard input.
-#include "list_window.h"
+#include "ui/list_window.h"
 #include "ui/console/console_dialog.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace orvkit::tools {
+namespace orvkit::ui {
 namespace {
 
 // Feeds a script to std::cin for the life of the object.
@@ -39,7 +39,7 @@ public:
     std::vector<int> nestedCommands;
 
 protected:
-    void Open(ui::Dialog& dialog) override
+    void Open(Dialog& dialog) override
     {
         const auto chosen =
             dialog.AskOpenFile({"Streams (*.manifest)", "*.manifest", "Open Stream", ".manifest"});
@@ -50,14 +50,14 @@ protected:
         for (const char* text : {"tank", "jeep"})
             dialog.ListSetData(ListBoxControl, dialog.ListAdd(ListBoxControl, text), 7);
     }
-    void Save(ui::Dialog& dialog) override
+    void Save(Dialog& dialog) override
     {
         events.push_back("save " + std::to_string(dialog.ListSelection(ListBoxControl)));
         dialog.ShowMessage("Please Select the location to extract the art to.", "Select Location",
-                           ui::MessageIcon::Question);
+                           MessageIcon::Question);
         for (int command : nestedCommands)
             OnCommand(dialog, command, 1);
-        dialog.ShowMessage("done", "Save", ui::MessageIcon::None);
+        dialog.ShowMessage("done", "Save", MessageIcon::None);
     }
     void Release() override { events.push_back("release"); }
 };
@@ -66,8 +66,8 @@ std::string RunScript(RecordingTool& tool, const std::string& script, int& resul
 {
     ScriptedInput input(script);
     std::ostringstream out;
-    const ui::DialogLayout layout = ListWindowLayout("Model Grabber", "&Save art\tCtrl+S");
-    ui::ConsoleDialog dialog(layout, out);
+    const DialogLayout layout = ListWindowLayout("Model Grabber", "&Save art\tCtrl+S");
+    ConsoleDialog dialog(layout, out);
     result = dialog.Run(tool);
     return out.str();
 }
@@ -140,8 +140,8 @@ public:
     std::vector<std::string> events;
 
 protected:
-    void Open(ui::Dialog&) override {}
-    void Save(ui::Dialog& dialog) override
+    void Open(Dialog&) override {}
+    void Save(Dialog& dialog) override
     {
         events.push_back("save begins");
         OnClose(dialog);
@@ -155,11 +155,11 @@ TEST(ListWindowFrame, CloseDuringACommandWaitsForItsEnd)
     ClosingDuringSave tool;
     ScriptedInput input("save\nopen\n");
     std::ostringstream out;
-    const ui::DialogLayout layout = ListWindowLayout("Sound Grabber", "&Save audio\tCtrl+S");
-    ui::ConsoleDialog dialog(layout, out);
+    const DialogLayout layout = ListWindowLayout("Sound Grabber", "&Save audio\tCtrl+S");
+    ConsoleDialog dialog(layout, out);
     dialog.Run(tool);
     EXPECT_EQ(tool.events, (std::vector<std::string>{"save begins", "save ends", "release"}));
 }
 
 }  // namespace
-}  // namespace orvkit::tools
+}  // namespace orvkit::ui

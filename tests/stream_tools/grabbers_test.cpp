@@ -1,7 +1,7 @@
 // soundgrab's and modelgrab's commands, called directly on streams built for the test.
 #include "art_save.h"
 #include "art_walk.h"
-#include "asset_types.h"
+#include "formats/loose_asset/asset_types.h"
 #include "fixtures.h"
 #include "sound_save.h"
 #include "stream_tool.h"
@@ -53,14 +53,14 @@ TEST(StreamList, ListsTheToolsTypesWithDataInEntryOrder)
 {
     orvtest::TempFolder temp;
     OpenStream audio = Open(orvtest::AudioStream(), temp);
-    const std::uint32_t audioTypes[] = {AudioFileAssetType};
+    const std::uint32_t audioTypes[] = {formats::AudioFileAssetType};
     const auto sounds = ListStreamAssets(*audio, audioTypes, ItemTextForm::AfterFirstColon);
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0].text, "boom");
     EXPECT_EQ(sounds[0].assetIndex, 1u);
     EXPECT_EQ(sounds[1].text, "bang");
     EXPECT_EQ(sounds[1].assetIndex, 2u);
-    const std::uint32_t lensTypes[] = {TextureAssetType, AudioFileAssetType};
+    const std::uint32_t lensTypes[] = {formats::TextureAssetType, formats::AudioFileAssetType};
     const auto whole = ListStreamAssets(*audio, lensTypes, ItemTextForm::WholeName);
     ASSERT_EQ(whole.size(), 3u);
     EXPECT_EQ(whole[0].text, "Texture:rock");
@@ -206,7 +206,7 @@ TEST(ContainerSubobjects, ReadsTheTableThroughStoredOffsetsWithinTheData)
     };
     for (const ContainerCase& c : cases) {
         Asset container;
-        container.typeId = ContainerAssetType;
+        container.typeId = formats::ContainerAssetType;
         container.loaded = true;
         container.data = c.data.data();
         container.instanceSize = static_cast<std::uint32_t>(c.data.size());
@@ -259,7 +259,7 @@ TEST(SaveAudio, AListingNameThatCannotBeAFileStillLetsTheLooseFileBeWritten)
 {
     orvtest::TempFolder temp;
     orvtest::StreamBuilder builder;
-    builder.Add({.typeId = AudioFileAssetType,
+    builder.Add({.typeId = formats::AudioFileAssetType,
                  .instanceId = 7,
                  .name = "Sound:..\\..\\evil",
                  .data = orvtest::FromText("x")});

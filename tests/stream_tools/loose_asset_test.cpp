@@ -1,11 +1,11 @@
-#include "loose_asset.h"
+#include "formats/loose_asset/loose_asset.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-namespace orvkit::tools {
+namespace orvkit::formats {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -104,4 +104,4 @@ TEST(LooseAsset, RefusesFilesWhoseSizesDoNotAddUp)
 }
 
 }  // namespace
-}  // namespace orvkit::tools
+}  // namespace orvkit::formats

@@ -3,7 +3,7 @@
 #include "art_save.h"
 #include "fixtures.h"
 #include "fuse.h"
-#include "loose_asset.h"
+#include "formats/loose_asset/loose_asset.h"
 #include "loose_asset_writer.h"
 #include "sound_save.h"
 
@@ -49,12 +49,12 @@ void ExpectMergedAndFound(const std::filesystem::path& base, const std::filesyst
         if (!name.ends_with(".asset"))
             continue;
         const Bytes loose = orvtest::ReadFile(folder / name);
-        const std::optional<LooseAssetView> view = DecodeLooseAsset(loose);
+        const std::optional<formats::LooseAssetView> view = formats::DecodeLooseAsset(loose);
         ASSERT_TRUE(view) << name;
         Asset* found = StreamFindAsset(merged, view->typeId, view->instanceId);
         ASSERT_TRUE(found) << name;
         ASSERT_TRUE(found->instanceSize == 0 || StreamLoad(found)) << name;
-        EXPECT_EQ(EncodeLooseAsset(LooseViewOf(*found)), loose) << name;
+        EXPECT_EQ(formats::EncodeLooseAsset(LooseViewOf(*found)), loose) << name;
         ++checked;
     }
     EXPECT_EQ(checked, looseCount);

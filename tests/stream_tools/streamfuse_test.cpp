@@ -1,10 +1,10 @@
 // streamfuse: the merged stream's bytes, its order, pools and header, and its refusals.
-#include "asset_types.h"
+#include "formats/loose_asset/asset_types.h"
 #include "file_system.h"
 #include "fixtures.h"
 #include "fuse.h"
 #include "fuse_build.h"
-#include "loose_asset.h"
+#include "formats/loose_asset/loose_asset.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +63,12 @@ TEST(StreamFuse, WritesTheMergedStreamFieldByField)
                 .name = "T:s",
                 .source = "b.xml",
                 .data = orvtest::FromText("DATA"),
-                .refs = {{PlaceholderReferenceType, 0x77}},
+                .refs = {{formats::PlaceholderReferenceType, 0x77}},
                 .imports = {0}});
     stream.Write(temp.path() / "s");
     std::filesystem::create_directories(temp.path() / "loose");
     WriteLoose(temp.path() / "loose" / "e3181c04.77.asset",
-               {.typeId = UnlinkedArtAssetType,
+               {.typeId = formats::UnlinkedArtAssetType,
                 .instanceId = 0x77,
                 .typeHash = 4,
                 .instanceHash = 5,
@@ -112,33 +112,33 @@ TEST(StreamFuse, PlaceholdersTakeTheTypeOfTheLastMatchingLooseAsset)
         return r;
     };
     std::vector<std::unique_ptr<OutputAssetRecord>> stream;
-    stream.push_back(record(ObjectAssetType, 1));
-    stream[0]->refs = {{PlaceholderReferenceType, 1},
-                       {PlaceholderReferenceType, 2},
-                       {PlaceholderReferenceType, 3},
-                       {PlaceholderReferenceType, 4},
-                       {TextureAssetType, 1}};
+    stream.push_back(record(formats::ObjectAssetType, 1));
+    stream[0]->refs = {{formats::PlaceholderReferenceType, 1},
+                       {formats::PlaceholderReferenceType, 2},
+                       {formats::PlaceholderReferenceType, 3},
+                       {formats::PlaceholderReferenceType, 4},
+                       {formats::TextureAssetType, 1}};
     std::vector<std::unique_ptr<OutputAssetRecord>> loose;
-    loose.push_back(record(ContainerAssetType, 1));
-    loose.push_back(record(UnlinkedArtAssetType, 2));
-    loose.push_back(record(CompositeArtAssetType, 2));  // later: decides for instance 2
-    loose.push_back(record(TextureAssetType, 3));       // no retype target
-    loose.push_back(record(UnlinkedArtAssetType, 5));
-    loose.push_back(record(TextureAssetType, 1));
-    loose[0]->refs = {{PlaceholderReferenceType, 2}};  // a loose asset's own refs stay
+    loose.push_back(record(formats::ContainerAssetType, 1));
+    loose.push_back(record(formats::UnlinkedArtAssetType, 2));
+    loose.push_back(record(formats::CompositeArtAssetType, 2));  // later: decides for instance 2
+    loose.push_back(record(formats::TextureAssetType, 3));       // no retype target
+    loose.push_back(record(formats::UnlinkedArtAssetType, 5));
+    loose.push_back(record(formats::TextureAssetType, 1));
+    loose[0]->refs = {{formats::PlaceholderReferenceType, 2}};  // a loose asset's own refs stay
     RetypePlaceholders(stream, loose);
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
-        {ContainerAssetType, 1},
-        {CompositeArtAssetType, 2},
-        {PlaceholderReferenceType, 3},
-        {PlaceholderReferenceType, 4},
-        {TextureAssetType, 1}};
+        {formats::ContainerAssetType, 1},
+        {formats::CompositeArtAssetType, 2},
+        {formats::PlaceholderReferenceType, 3},
+        {formats::PlaceholderReferenceType, 4},
+        {formats::TextureAssetType, 1}};
     ASSERT_EQ(stream[0]->refs.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(stream[0]->refs[i].typeId, expected[i].first) << i;
         EXPECT_EQ(stream[0]->refs[i].instanceId, expected[i].second) << i;
     }
-    EXPECT_EQ(loose[0]->refs[0].typeId, PlaceholderReferenceType);
+    EXPECT_EQ(loose[0]->refs[0].typeId, formats::PlaceholderReferenceType);
 }
 
 // The byte search that the source pool stands in for: the first position at which the needle
@@ -193,16 +193,16 @@ TEST(StreamFuse, KeepsBothCopiesOfAnAssetTheLooseOneFirst)
 {
     orvtest::TempFolder temp;
     orvtest::StreamBuilder stream;
-    stream.Add({.typeId = TextureAssetType,
+    stream.Add({.typeId = formats::TextureAssetType,
                 .instanceId = 1,
                 .name = "Texture:old",
                 .data = orvtest::FromText("old"),
                 .extra = 0x1234});
-    stream.Add({.typeId = TextureAssetType, .instanceId = 2, .name = "Texture:empty"});
+    stream.Add({.typeId = formats::TextureAssetType, .instanceId = 2, .name = "Texture:empty"});
     stream.Write(temp.path() / "s");
     std::filesystem::create_directories(temp.path() / "loose");
     WriteLoose(temp.path() / "loose" / "21e727da.1.asset",
-               {.typeId = TextureAssetType,
+               {.typeId = formats::TextureAssetType,
                 .instanceId = 1,
                 .name = "Texture:new",
                 .data = orvtest::FromText("0123456789"),
@@ -224,7 +224,7 @@ TEST(StreamFuse, KeepsBothCopiesOfAnAssetTheLooseOneFirst)
     EXPECT_EQ(newest.assets[1].extra, 0x1234u);
     EXPECT_STREQ(newest.assets[2].name, "Texture:empty");
     EXPECT_EQ(newest.assets[2].instanceSize, 0u);
-    EXPECT_STREQ(StreamFindAsset(merged, TextureAssetType, 1)->name, "Texture:new");
+    EXPECT_STREQ(StreamFindAsset(merged, formats::TextureAssetType, 1)->name, "Texture:new");
     StreamClose(merged);
     // Stamp, 10 loose bytes, 3 of the stream's asset and none for the one without data.
     EXPECT_EQ(ReadFile(temp / "s.bin").size(), 4u + 10 + 3);
@@ -236,14 +236,14 @@ TEST(StreamFuse, AVersion5OrPrefixedStreamComesOutAsAPlainVersion6One)
         orvtest::TempFolder temp;
         orvtest::StreamBuilder stream;
         stream.Version(5).Prefixed(prefixed);
-        stream.Add({.typeId = TextureAssetType,
+        stream.Add({.typeId = formats::TextureAssetType,
                     .instanceId = 1,
                     .name = "Texture:a",
                     .data = orvtest::FromText("abc"),
                     .relocations = orvtest::RelocationBlock({})});
         stream.Write(temp.path() / "s");
         std::filesystem::create_directories(temp.path() / "loose");
-        WriteLoose(temp.path() / "loose" / "x.asset", {.typeId = TextureAssetType,
+        WriteLoose(temp.path() / "loose" / "x.asset", {.typeId = formats::TextureAssetType,
                                                        .instanceId = 2,
                                                        .name = "Texture:b",
                                                        .data = orvtest::FromText("de")});
@@ -261,17 +261,17 @@ TEST(StreamFuse, SideFilesReplaceTheirNamesakesAndTheCdataFolderIsMade)
 {
     orvtest::TempFolder temp;
     orvtest::StreamBuilder stream;
-    stream.Add({.typeId = AudioFileAssetType,
+    stream.Add({.typeId = formats::AudioFileAssetType,
                 .instanceId = 1,
                 .name = "Sound:a",
                 .data = orvtest::FromText("a"),
                 .cdata = orvtest::FromText("old samples")});
     stream.Write(temp.path() / "s");
     std::filesystem::create_directories(temp.path() / "loose");
-    const std::string side = orvtest::SideFileLeaf(AudioFileAssetType, 0, 1, 0);
+    const std::string side = orvtest::SideFileLeaf(formats::AudioFileAssetType, 0, 1, 0);
     orvtest::WriteFile(temp.path() / "loose" / side, orvtest::FromText("new samples"));
     orvtest::WriteFile(temp.path() / "loose" / "other.CDATA", orvtest::FromText("other"));
-    WriteLoose(temp.path() / "loose" / "a.asset", {.typeId = AudioFileAssetType,
+    WriteLoose(temp.path() / "loose" / "a.asset", {.typeId = formats::AudioFileAssetType,
                                                    .instanceId = 9,
                                                    .name = "Sound:n",
                                                    .data = orvtest::FromText("n")});
@@ -283,7 +283,7 @@ TEST(StreamFuse, SideFilesReplaceTheirNamesakesAndTheCdataFolderIsMade)
     // A stream that had no side files gets its folders made.
     orvtest::TempFolder bare;
     orvtest::StreamBuilder plain;
-    plain.Add({.typeId = AudioFileAssetType,
+    plain.Add({.typeId = formats::AudioFileAssetType,
                .instanceId = 1,
                .name = "Sound:a",
                .data = orvtest::FromText("a")});
@@ -313,7 +313,7 @@ TEST(StreamFuse, AFolderWithoutLooseAssetsChangesNothing)
 
 TEST(StreamFuse, RefusesWhatItCannotMergeAndLeavesTheStreamAsItWas)
 {
-    const Bytes good = orvtest::ExpectedLooseFile({.typeId = TextureAssetType,
+    const Bytes good = orvtest::ExpectedLooseFile({.typeId = formats::TextureAssetType,
                                                    .instanceId = 7,
                                                    .name = "Texture:x",
                                                    .data = orvtest::FromText("xyz")});
@@ -365,7 +365,7 @@ TEST(StreamFuse, LeftoversOfAnEarlierMergeStopTheMerge)
         orvtest::WriteFile(temp.path() / leftover, orvtest::FromText("another stream's file"));
         std::filesystem::create_directories(temp.path() / "loose");
         WriteLoose(temp.path() / "loose" / "a.asset",
-                   {.typeId = TextureAssetType, .instanceId = 7, .name = "Texture:x"});
+                   {.typeId = formats::TextureAssetType, .instanceId = 7, .name = "Texture:x"});
         const StreamBytes before = ReadStream(temp.path() / "s");
         const Merge merge = Fuse(temp.path() / "s", temp.path() / "loose");
         EXPECT_EQ(merge.status, 1) << leftover;
@@ -393,11 +393,13 @@ TEST(StreamFuse, TakesEachAssetsOwnBytesFromThePlainAndThePrefixedBin)
         orvtest::TempFolder temp;
         orvtest::StreamBuilder stream;
         stream.Prefixed(prefixed);
-        stream.Add(
-            {.typeId = TextureAssetType, .instanceId = 1, .data = orvtest::FromText("first")});
-        stream.Add({.typeId = TextureAssetType, .instanceId = 2});
-        stream.Add(
-            {.typeId = TextureAssetType, .instanceId = 3, .data = orvtest::FromText("third!")});
+        stream.Add({.typeId = formats::TextureAssetType,
+                    .instanceId = 1,
+                    .data = orvtest::FromText("first")});
+        stream.Add({.typeId = formats::TextureAssetType, .instanceId = 2});
+        stream.Add({.typeId = formats::TextureAssetType,
+                    .instanceId = 3,
+                    .data = orvtest::FromText("third!")});
         stream.Write(temp.path() / "s");
         Manifest* opened = StreamOpen((temp / "s").c_str(), nullptr, nullptr);
         ASSERT_TRUE(opened);
@@ -417,8 +419,9 @@ TEST(StreamFuse, RefusesABinCutShortAfterTheStreamWasOpened)
 {
     orvtest::TempFolder temp;
     orvtest::StreamBuilder stream;
-    stream.Add(
-        {.typeId = TextureAssetType, .instanceId = 1, .data = orvtest::FromText("0123456789")});
+    stream.Add({.typeId = formats::TextureAssetType,
+                .instanceId = 1,
+                .data = orvtest::FromText("0123456789")});
     stream.Write(temp.path() / "s");
     Manifest* opened = StreamOpen((temp / "s").c_str(), nullptr, nullptr);
     ASSERT_TRUE(opened);

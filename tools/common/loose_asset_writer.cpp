@@ -13,9 +13,9 @@ std::span<const std::uint8_t> Bytes(const std::uint8_t* bytes, std::uint32_t siz
 
 }  // namespace
 
-LooseAssetView LooseViewOf(const Asset& asset)
+formats::LooseAssetView LooseViewOf(const Asset& asset)
 {
-    LooseAssetView view;
+    formats::LooseAssetView view;
     view.typeId = asset.typeId;
     view.instanceId = asset.instanceId;
     view.typeHash = asset.typeHash;
@@ -33,7 +33,7 @@ LooseAssetView LooseViewOf(const Asset& asset)
 
 bool WriteLooseAsset(const Asset& asset, FileSystem& fs, const std::string& path)
 {
-    const std::vector<std::uint8_t> bytes = EncodeLooseAsset(LooseViewOf(asset));
+    const std::vector<std::uint8_t> bytes = formats::EncodeLooseAsset(LooseViewOf(asset));
     return WriteFileReplacing(fs, path, bytes.data(), bytes.size());
 }
 

@@ -4,7 +4,7 @@
 #define ORVKIT_TOOLS_LOOSE_ASSET_WRITER_H
 
 #include "file_system.h"
-#include "loose_asset.h"
+#include "formats/loose_asset/loose_asset.h"
 
 #include <orvkit/orvkit.h>
 
@@ -15,7 +15,7 @@ namespace orvkit::tools {
 
 // The loose form of a loaded asset. Loaded data keeps its stored form, so this is what the
 // stream's files hold for it, however often it has been relocated.
-LooseAssetView LooseViewOf(const Asset& asset);
+formats::LooseAssetView LooseViewOf(const Asset& asset);
 
 // Writes the loaded asset as the loose file at path; false when the file could not be written
 // completely (the previous file at path is then left as it was).

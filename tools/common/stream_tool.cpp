@@ -1,6 +1,6 @@
 #include "stream_tool.h"
 
-#include "asset_names.h"
+#include "formats/loose_asset/asset_names.h"
 #include "file_system.h"
 
 #include <algorithm>
@@ -21,15 +21,16 @@ ListStreamAssets(const Manifest& stream, std::span<const std::uint32_t> types, I
             std::find(types.begin(), types.end(), asset.typeId) == types.end())
             continue;
         const std::string_view name = asset.name;
-        items.push_back({std::string(form == ItemTextForm::WholeName ? name : ItemText(name)),
-                         static_cast<std::uint32_t>(i)});
+        items.push_back(
+            {std::string(form == ItemTextForm::WholeName ? name : formats::ItemText(name)),
+             static_cast<std::uint32_t>(i)});
     }
     return items;
 }
 
 std::string StreamBaseFromChoice(const std::string& chosenPath)
 {
-    const std::string base = CutAtLastDot(chosenPath);
+    const std::string base = formats::CutAtLastDot(chosenPath);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(NativePath(base), error);
     return error ? base : absolute.string();
@@ -66,24 +67,24 @@ void StreamTool::Open(ui::Dialog& dialog)
     if (!chosen)
         return;
     Release();
-    dialog.ListReset(ListBoxControl);
+    dialog.ListReset(ui::ListBoxControl);
     currentStream = StreamOpen(StreamBaseFromChoice(*chosen).c_str(), nullptr, nullptr);
     if (!currentStream)
         return;
     for (const StreamListItem& item : ListStreamAssets(*currentStream, listedTypes_, form_)) {
-        const int position = dialog.ListAdd(ListBoxControl, item.text);
-        dialog.ListSetData(ListBoxControl, position, item.assetIndex);
+        const int position = dialog.ListAdd(ui::ListBoxControl, item.text);
+        dialog.ListSetData(ui::ListBoxControl, position, item.assetIndex);
     }
 }
 
 std::optional<std::uint32_t> StreamTool::AskSaveTarget(ui::Dialog& dialog)
 {
-    const int selection = dialog.ListSelection(ListBoxControl);
+    const int selection = dialog.ListSelection(ui::ListBoxControl);
     if (selection == -1)
         return std::nullopt;
     dialog.ShowMessage("Please Select the location to extract the art to.", "Select Location",
                        ui::MessageIcon::Question);
-    const std::uint32_t index = dialog.ListData(ListBoxControl, selection);
+    const std::uint32_t index = dialog.ListData(ui::ListBoxControl, selection);
     if (!XBrowseForFolder(dialog.Window(), nullptr, targetFolder, sizeof targetFolder))
         return std::nullopt;
     // The next folder picker of the process opens where this one ended. The files themselves

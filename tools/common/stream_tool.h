@@ -3,7 +3,7 @@
 #ifndef ORVKIT_TOOLS_STREAM_TOOL_H
 #define ORVKIT_TOOLS_STREAM_TOOL_H
 
-#include "list_window.h"
+#include "ui/list_window.h"
 
 #include <orvkit/orvkit.h>
 
@@ -34,7 +34,7 @@ std::string StreamBaseFromChoice(const std::string& chosenPath);
 // The asset at an index of the newest stream; null when there is none.
 Asset* StreamAssetAt(Manifest& stream, std::uint32_t index);
 
-class StreamTool : public ListWindowTool {
+class StreamTool : public ui::ListWindowTool {
 public:
     StreamTool(std::vector<std::uint32_t> listedTypes, ItemTextForm form);
     ~StreamTool() override;

@@ -7,7 +7,7 @@
 
 #include "extended_rewrites.h"
 
-namespace flashmend {
+namespace orvkit::tools {
 namespace {
 
 // Standard opcodes that the converter looks into.
@@ -86,7 +86,7 @@ void CheckTextOperand(const ExtendedRewrite& row, std::span<const uint8_t> text)
 }
 
 template <typename Sink>
-void WriteRewrite(const ExtendedRewrite& row, ByteReader& record,
+void WriteRewrite(const ExtendedRewrite& row, MovieReader& record,
                   std::optional<uint8_t> globalIndex, Sink& out)
 {
     record.U8();  // the opcode
@@ -134,7 +134,7 @@ uint32_t OutputActionCount(const ExtendedRewrite& row)
 }
 
 // Steps over a standard action record and returns its payload.
-ByteReader StandardRecord(ByteReader& record, uint8_t opcode)
+MovieReader StandardRecord(MovieReader& record, uint8_t opcode)
 {
     size_t length = opcode > 0x80 ? record.U16() : 0;
     return record.Sub(length);
@@ -157,7 +157,7 @@ bool IsGlobalName(std::span<const uint8_t> text)
 
 }  // namespace
 
-ActionStep ActionConverter::ConvertAction(ByteReader action, Bytes& block)
+ActionStep ActionConverter::ConvertAction(MovieReader action, Bytes& block)
 {
     if (block.size() > kMaxBlockLength)
         throw MalformedMovie("an action block grows past 4 GiB");
@@ -165,7 +165,7 @@ ActionStep ActionConverter::ConvertAction(ByteReader action, Bytes& block)
     const size_t entryOutput = block.size();
     landmarks_.push_back({entryInput, static_cast<uint32_t>(entryOutput), outputActions_});
 
-    ByteReader record = action;
+    MovieReader record = action;
     const uint8_t opcode = record.PeekU8();
     if (const ExtendedRewrite* row = FindExtendedRewrite(opcode)) {
         BlockSink sink(block);
@@ -173,7 +173,7 @@ ActionStep ActionConverter::ConvertAction(ByteReader action, Bytes& block)
         outputActions_ += OutputActionCount(*row);
     } else {
         record.U8();
-        ByteReader payload = StandardRecord(record, opcode);
+        MovieReader payload = StandardRecord(record, opcode);
         PutBytes(block, action.Take(record.position() - entryInput));
         ++outputActions_;
         NoteCountingFields(opcode, payload, entryOutput);
@@ -185,7 +185,7 @@ ActionStep ActionConverter::ConvertAction(ByteReader action, Bytes& block)
 
 // Copied standard actions whose fields count the code that follows them get fixups; the
 // constant pool changes which index names "_global".
-void ActionConverter::NoteCountingFields(uint8_t opcode, ByteReader payload, size_t entryOutput)
+void ActionConverter::NoteCountingFields(uint8_t opcode, MovieReader payload, size_t entryOutput)
 {
     const size_t payloadStart = payload.position();
     const size_t end = payload.end();
@@ -256,9 +256,9 @@ void ActionConverter::NoteCountingFields(uint8_t opcode, ByteReader payload, siz
     }
 }
 
-ActionStep ActionConverter::ConvertedActionSize(ByteReader action) const
+ActionStep ActionConverter::ConvertedActionSize(MovieReader action) const
 {
-    ByteReader record = action;
+    MovieReader record = action;
     const uint8_t opcode = record.PeekU8();
     if (const ExtendedRewrite* row = FindExtendedRewrite(opcode)) {
         CountingSink sink;
@@ -272,7 +272,7 @@ ActionStep ActionConverter::ConvertedActionSize(ByteReader action) const
     return {length, length};
 }
 
-void ActionConverter::NoteConstantPool(ByteReader payload)
+void ActionConverter::NoteConstantPool(MovieReader payload)
 {
     // The pool replaces the one in force; "_global" is named from it only by an 8-bit index.
     globalIndex_.reset();
@@ -343,4 +343,4 @@ void ActionConverter::ApplyFixups(Bytes& block)
     outputActions_ = 0;
 }
 
-}  // namespace flashmend
+}  // namespace orvkit::tools

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "byte_reader.h"
+#include "movie_bytes.h"
 
-namespace flashmend {
+namespace orvkit::tools {
 
 struct ActionStep {
     uint32_t inputLength;   // bytes the action occupies in the input
@@ -37,10 +37,10 @@ class ActionConverter {
 public:
     // Converts the action at `action`'s position (bounded by its end, the end of the enclosing
     // record) and appends it to `block`.
-    ActionStep ConvertAction(ByteReader action, std::vector<uint8_t>& block);
+    ActionStep ConvertAction(MovieReader action, std::vector<uint8_t>& block);
 
     // What ConvertAction would write for the same action in the current state, without writing.
-    ActionStep ConvertedActionSize(ByteReader action) const;
+    ActionStep ConvertedActionSize(MovieReader action) const;
 
     // Fills every pending field of the block and starts a new block.
     void ApplyFixups(std::vector<uint8_t>& block);
@@ -55,8 +55,8 @@ private:
         uint32_t actions;  // output actions written before it in the block
     };
 
-    void NoteCountingFields(uint8_t opcode, ByteReader payload, size_t entryOutput);
-    void NoteConstantPool(ByteReader payload);
+    void NoteCountingFields(uint8_t opcode, MovieReader payload, size_t entryOutput);
+    void NoteConstantPool(MovieReader payload);
     void AddFixup(BranchFixup::Field field, size_t fieldPosition, size_t baseInput,
                   size_t targetInput);
     // Index of the landmark at `input`, searched from index `from` on when it lies there.
@@ -69,4 +69,4 @@ private:
     uint32_t outputActions_ = 0;
 };
 
-}  // namespace flashmend
+}  // namespace orvkit::tools

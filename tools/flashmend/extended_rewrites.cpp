@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace flashmend {
+namespace orvkit::tools {
 namespace {
 
 using namespace std::string_view_literals;
@@ -63,4 +63,4 @@ const ExtendedRewrite* FindExtendedRewrite(uint8_t opcode)
     return kRewriteByOpcode[opcode];
 }
 
-}  // namespace flashmend
+}  // namespace orvkit::tools

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace flashmend {
+namespace orvkit::tools {
 
 enum class Operand {
     None,         // the whole action is its opcode byte
@@ -33,4 +33,4 @@ const ExtendedRewrite* FindExtendedRewrite(uint8_t opcode);
 // in force holds it at an index that an 8-bit constant can name.
 inline constexpr std::string_view kPushGlobalLiteral{"\x96\x09\x00\x00_global\x00\x1C", 13};
 
-}  // namespace flashmend
+}  // namespace orvkit::tools

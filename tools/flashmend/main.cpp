@@ -1,9 +1,8 @@
-#include <iostream>
-
+// flashmend: converts a movie with extended opcodes into a standard uncompressed one.
+#include "base/console_main.h"
 #include "program.h"
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return flashmend::RunFlashmend(arguments, std::cerr);
+    return orvkit::base::RunConsoleMain("flashmend", argc, argv, orvkit::tools::RunFlashmend);
 }

@@ -9,7 +9,7 @@
 #include "record_sizes.h"
 #include "tag_rewriter.h"
 
-namespace flashmend {
+namespace orvkit::tools {
 namespace {
 
 constexpr size_t kFixedHeader = 8;  // signature, version, file length
@@ -59,11 +59,12 @@ Bytes InflateMovie(std::span<const uint8_t> file)
         result = inflate(&stream, Z_FINISH);
     }
     const uLong produced = stream.total_out;
-    if (result != Z_STREAM_END) {
-        throw MalformedMovie(result == Z_BUF_ERROR && stream.avail_out == 0
-                                 ? "the compressed body is longer than the stored movie length"
-                                 : "the compressed body is corrupt or truncated");
-    }
+    if (result == Z_BUF_ERROR && stream.avail_in == 0)
+        throw MalformedMovie("the compressed body is truncated");
+    if (result == Z_BUF_ERROR)
+        throw MalformedMovie("the compressed body is longer than the stored movie length");
+    if (result != Z_STREAM_END)
+        throw MalformedMovie("the compressed body is corrupt");
     if (produced != stored - kFixedHeader)
         throw MalformedMovie("the compressed body is shorter than the stored movie length");
     return movie;
@@ -71,7 +72,7 @@ Bytes InflateMovie(std::span<const uint8_t> file)
 
 size_t MovieHeaderLength(std::span<const uint8_t> movie)
 {
-    ByteReader header(movie);
+    MovieReader header(movie);
     header.Skip(kFixedHeader);
     size_t rect = RectSize(header);
     size_t length = kFixedHeader + rect + 4;  // frame rate, frame count
@@ -104,7 +105,7 @@ Bytes ConvertMovie(std::span<const uint8_t> file)
     Bytes out;
     out.reserve(movie.size() + movie.size() / 4);
     PutBytes(out, movie.first(headerLength));
-    ByteReader tags(movie);
+    MovieReader tags(movie);
     tags.Skip(headerLength);
     TagRewriter rewriter;
     rewriter.RewriteTags(tags, out, false);
@@ -115,4 +116,4 @@ Bytes ConvertMovie(std::span<const uint8_t> file)
     return out;
 }
 
-}  // namespace flashmend
+}  // namespace orvkit::tools

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "byte_reader.h"
+#include "movie_bytes.h"
 
-namespace flashmend {
+namespace orvkit::tools {
 
 // Converts a whole movie file (FWS or CWS, version 6 or 7) into an uncompressed movie whose
 // actions are standard; throws MalformedMovie for anything it cannot convert safely.
@@ -20,4 +20,4 @@ Bytes InflateMovie(std::span<const uint8_t> file);
 // Bytes before the first tag: 8, the frame rectangle, frame rate and frame count.
 size_t MovieHeaderLength(std::span<const uint8_t> movie);
 
-}  // namespace flashmend
+}  // namespace orvkit::tools

@@ -3,64 +3,56 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/console_main.h"
+#include "base/file_replace.h"
+#include "base/whole_file.h"
 #include "movie_container.h"
-#include "movie_file.h"
+#include "output_name.h"
 
-namespace flashmend {
-
+namespace orvkit::tools {
 namespace {
 
-int Run(const std::vector<std::string>& arguments, std::ostream& errors)
+[[noreturn]] void Fail(const std::string& file, const std::string& reason)
 {
-    if (arguments.empty()) {
-        errors << "flashmend: no movie named\n";
-        return 1;
-    }
-    const std::string& input = arguments[0];
-    auto fail = [&](const std::string& file, const std::string& reason) {
-        errors << "flashmend: " << file << ": " << reason << "\n";
-        return 1;
-    };
+    throw base::Failure(file + ": " + reason);
+}
 
-    std::optional<Bytes> file = ReadWholeFile(input);
+void Convert(const std::string& input)
+{
+    std::optional<Bytes> file = base::ReadWholeFile(input);
     if (!file)
-        return fail(input, "cannot be read");
+        Fail(input, "cannot be read");
     std::optional<std::string> output = OutputName(input);
     if (!output)
-        return fail(input, "no output name can be made from it");
+        Fail(input, "no output name can be made from it");
 
     Bytes movie;
     try {
         movie = ConvertMovie(*file);
     } catch (const MalformedMovie& refusal) {
-        return fail(input, refusal.what());
+        Fail(input, refusal.what());
     }
     file.reset();
-    if (!WriteFileReplacing(*output, movie))
-        return fail(*output, "cannot be written");
-    return 0;
-}
-
-int NotEnoughMemory(const std::vector<std::string>& arguments, std::ostream& errors)
-{
-    errors << "flashmend: not enough memory to convert " << (arguments.empty() ? "" : arguments[0])
-           << "\n";
-    return 1;
+    if (!base::ReplaceFileContents(*output, movie))
+        Fail(*output, "cannot be written");
 }
 
 }  // namespace
 
-int RunFlashmend(const std::vector<std::string>& arguments, std::ostream& errors)
+int RunFlashmend(const std::vector<std::string>& arguments)
 {
+    if (arguments.empty())
+        throw base::Failure("no movie named");
     try {
-        return Run(arguments, errors);
+        Convert(arguments[0]);
     } catch (const std::bad_alloc&) {
-        return NotEnoughMemory(arguments, errors);
+        Fail(arguments[0], "not enough memory to convert it");
     } catch (const std::length_error&) {
         // A buffer larger than the build can address at all, as a 32-bit build meets with a
         // movie that announces gigabytes.
-        return NotEnoughMemory(arguments, errors);
+        Fail(arguments[0], "not enough memory to convert it");
     }
+    return 0;
 }
 
-}  // namespace flashmend
+}  // namespace orvkit::tools

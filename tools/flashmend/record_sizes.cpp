@@ -1,6 +1,6 @@
 #include "record_sizes.h"
 
-namespace flashmend {
+namespace orvkit::tools {
 namespace {
 
 size_t WholeBytes(size_t bits)
@@ -32,7 +32,7 @@ uint32_t BitReader::ReadBits(unsigned count)
     return value;
 }
 
-size_t MatrixSize(ByteReader at)
+size_t MatrixSize(MovieReader at)
 {
     BitReader bits(at);
     size_t total = 0;
@@ -48,7 +48,7 @@ size_t MatrixSize(ByteReader at)
     return WholeBytes(total);
 }
 
-size_t CxformWithAlphaSize(ByteReader at)
+size_t CxformWithAlphaSize(MovieReader at)
 {
     BitReader bits(at);
     bool addTerms = bits.ReadBits(1) != 0;
@@ -62,11 +62,11 @@ size_t CxformWithAlphaSize(ByteReader at)
     return WholeBytes(total);
 }
 
-size_t RectSize(ByteReader at)
+size_t RectSize(MovieReader at)
 {
     BitReader bits(at);
     unsigned width = bits.ReadBits(5);
     return WholeBytes(5 + SkipFields(bits, 4, width));
 }
 
-}  // namespace flashmend
+}  // namespace orvkit::tools

@@ -4,26 +4,26 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "byte_reader.h"
+#include "movie_bytes.h"
 
-namespace flashmend {
+namespace orvkit::tools {
 
 // Reads bit fields most significant bit first, taking a new byte when the current one is spent.
 class BitReader {
 public:
-    explicit BitReader(ByteReader bytes) : bytes_(bytes) {}
+    explicit BitReader(MovieReader bytes) : bytes_(bytes) {}
     uint32_t ReadBits(unsigned count);
 
 private:
-    ByteReader bytes_;
+    MovieReader bytes_;
     uint8_t current_ = 0;
     unsigned unread_ = 0;
 };
 
 // Each measures the record that starts at `at` (on a byte boundary) and returns its length in
 // bytes; a record that would run past the reader's end is refused.
-size_t MatrixSize(ByteReader at);
-size_t CxformWithAlphaSize(ByteReader at);
-size_t RectSize(ByteReader at);
+size_t MatrixSize(MovieReader at);
+size_t CxformWithAlphaSize(MovieReader at);
+size_t RectSize(MovieReader at);
 
-}  // namespace flashmend
+}  // namespace orvkit::tools

@@ -5,7 +5,7 @@
 
 #include "record_sizes.h"
 
-namespace flashmend {
+namespace orvkit::tools {
 namespace {
 
 constexpr uint16_t kDoAction = 12;
@@ -34,7 +34,7 @@ void CheckOutputLength(const Bytes& out)
         throw MalformedMovie("the converted movie would exceed 4 GiB");
 }
 
-void CopyField(ByteReader& tag, Bytes& out, size_t count)
+void CopyField(MovieReader& tag, Bytes& out, size_t count)
 {
     PutBytes(out, tag.Take(count));
 }
@@ -54,16 +54,16 @@ void EmitTag(Bytes& out, uint16_t code, std::span<const uint8_t> body)
     PutBytes(out, body);
 }
 
-void TagRewriter::RewriteTags(ByteReader tags, Bytes& out, bool insideSprite)
+void TagRewriter::RewriteTags(MovieReader tags, Bytes& out, bool insideSprite)
 {
     while (!tags.AtEnd()) {
-        ByteReader raw = tags;
+        MovieReader raw = tags;
         uint16_t header = tags.U16();
         uint16_t code = header >> 6;
         size_t length = header & kLongLength;
         if (length == kLongLength)
             length = tags.U32();
-        ByteReader tag = tags.Sub(length);
+        MovieReader tag = tags.Sub(length);
         if (code == kDoAction || code == kDoInitAction) {
             RewriteActionTag(code, tag, out);
         } else if (code == kPlaceObject2) {
@@ -79,7 +79,7 @@ void TagRewriter::RewriteTags(ByteReader tags, Bytes& out, bool insideSprite)
     }
 }
 
-Bytes TagRewriter::RunActionBlock(ByteReader& input, std::span<const uint8_t> prefix,
+Bytes TagRewriter::RunActionBlock(MovieReader& input, std::span<const uint8_t> prefix,
                                   BlockEnd until)
 {
     Bytes block(prefix.begin(), prefix.end());
@@ -98,7 +98,7 @@ Bytes TagRewriter::RunActionBlock(ByteReader& input, std::span<const uint8_t> pr
     return block;
 }
 
-void TagRewriter::RewriteActionTag(uint16_t code, ByteReader tag, Bytes& out)
+void TagRewriter::RewriteActionTag(uint16_t code, MovieReader tag, Bytes& out)
 {
     std::span<const uint8_t> prefix;
     if (code == kDoInitAction)
@@ -109,7 +109,7 @@ void TagRewriter::RewriteActionTag(uint16_t code, ByteReader tag, Bytes& out)
     EmitTag(out, code, block);
 }
 
-void TagRewriter::RewritePlaceObject2(ByteReader tag, Bytes& out)
+void TagRewriter::RewritePlaceObject2(MovieReader tag, Bytes& out)
 {
     Bytes body;
     uint8_t flags = tag.PeekU8();
@@ -133,7 +133,7 @@ void TagRewriter::RewritePlaceObject2(ByteReader tag, Bytes& out)
             PutU32(body, events);
             if (events == 0)
                 break;
-            ByteReader record = tag.Sub(tag.U32());
+            MovieReader record = tag.Sub(tag.U32());
             std::span<const uint8_t> keyCode;
             if (events & kKeyPressEvent)
                 keyCode = record.Take(1);
@@ -146,7 +146,7 @@ void TagRewriter::RewritePlaceObject2(ByteReader tag, Bytes& out)
     EmitTag(out, kPlaceObject2, body);
 }
 
-void TagRewriter::RewriteDefineButton2(ByteReader tag, Bytes& out)
+void TagRewriter::RewriteDefineButton2(MovieReader tag, Bytes& out)
 {
     Bytes body;
     CopyField(tag, body, 3);  // button identifier and flags
@@ -169,7 +169,7 @@ void TagRewriter::RewriteDefineButton2(ByteReader tag, Bytes& out)
             uint16_t size = tag.U16();
             if (size != 0 && size < 4)
                 throw MalformedMovie("a DefineButton2 condition record is too short");
-            ByteReader record = size != 0 ? tag.Sub(size - 2) : tag;
+            MovieReader record = size != 0 ? tag.Sub(size - 2) : tag;
             std::span<const uint8_t> conditions = record.Take(2);
             Bytes block = RunActionBlock(record, conditions, BlockEnd::AfterActionEnd);
             if (size != 0 && !record.AtEnd())
@@ -189,7 +189,7 @@ void TagRewriter::RewriteDefineButton2(ByteReader tag, Bytes& out)
     EmitTag(out, kDefineButton2, body);
 }
 
-void TagRewriter::RewriteDefineSprite(ByteReader tag, Bytes& out)
+void TagRewriter::RewriteDefineSprite(MovieReader tag, Bytes& out)
 {
     Bytes sprite;
     CopyField(tag, sprite, 4);  // sprite identifier and frame count
@@ -201,4 +201,4 @@ void TagRewriter::RewriteDefineSprite(ByteReader tag, Bytes& out)
     PutBytes(out, sprite);
 }
 
-}  // namespace flashmend
+}  // namespace orvkit::tools

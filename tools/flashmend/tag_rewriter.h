@@ -6,23 +6,23 @@
 #include <span>
 
 #include "action_converter.h"
-#include "byte_reader.h"
+#include "movie_bytes.h"
 
-namespace flashmend {
+namespace orvkit::tools {
 
 class TagRewriter {
 public:
     // Rewrites the tags that fill `tags` exactly and appends them to `out`.
-    void RewriteTags(ByteReader tags, Bytes& out, bool insideSprite);
+    void RewriteTags(MovieReader tags, Bytes& out, bool insideSprite);
 
 private:
     enum class BlockEnd { AfterActionEnd, AtLimit };
 
-    void RewriteActionTag(uint16_t code, ByteReader tag, Bytes& out);
-    void RewritePlaceObject2(ByteReader tag, Bytes& out);
-    void RewriteDefineButton2(ByteReader tag, Bytes& out);
-    void RewriteDefineSprite(ByteReader tag, Bytes& out);
-    Bytes RunActionBlock(ByteReader& input, std::span<const uint8_t> prefix, BlockEnd until);
+    void RewriteActionTag(uint16_t code, MovieReader tag, Bytes& out);
+    void RewritePlaceObject2(MovieReader tag, Bytes& out);
+    void RewriteDefineButton2(MovieReader tag, Bytes& out);
+    void RewriteDefineSprite(MovieReader tag, Bytes& out);
+    Bytes RunActionBlock(MovieReader& input, std::span<const uint8_t> prefix, BlockEnd until);
 
     ActionConverter converter_;
 };
@@ -30,4 +30,4 @@ private:
 // Appends the header of a rebuilt tag (short form below 63 bytes) and its body.
 void EmitTag(Bytes& out, uint16_t code, std::span<const uint8_t> body);
 
-}  // namespace flashmend
+}  // namespace orvkit::tools

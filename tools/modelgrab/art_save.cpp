@@ -1,8 +1,8 @@
 #include "art_save.h"
 
 #include "art_walk.h"
-#include "asset_names.h"
-#include "asset_types.h"
+#include "formats/loose_asset/asset_names.h"
+#include "formats/loose_asset/asset_types.h"
 #include "loose_asset_writer.h"
 #include "stream_tool.h"
 
@@ -70,23 +70,23 @@ ArtSaveReport SaveArt(Manifest& stream, std::uint32_t index, const std::string& 
         for (Asset* asset : *list) {
             if (!StreamLoad(asset))
                 continue;
-            const std::string looseName = LooseFileName(asset->typeId, asset->instanceId);
+            const std::string looseName = formats::LooseFileName(asset->typeId, asset->instanceId);
             if (!WriteLooseAsset(*asset, fs, JoinPath(folder, looseName))) {
                 ++report.failed;
                 continue;
             }
-            if (asset->typeId != TextureAssetType)
+            if (asset->typeId != formats::TextureAssetType)
                 StreamParseRelocations(asset);
             report.looseFiles.push_back(looseName);
             listing.AddFile(asset->name, looseName);
-            if (asset->typeId != ContainerAssetType)
+            if (asset->typeId != formats::ContainerAssetType)
                 continue;
             if (const auto subobjects = ContainerSubobjects(*asset))
                 for (const Subobject& subobject : *subobjects)
                     listing.AddSubobject(subobject.name, subobject.bone);
         }
     }
-    if (const std::optional<std::string> listingName = ListingFileName(object->name))
+    if (const std::optional<std::string> listingName = formats::ListingFileName(object->name))
         report.listingWritten = WriteFileReplacing(fs, JoinPath(folder, *listingName),
                                                    listing.Text().data(), listing.Text().size());
     return report;

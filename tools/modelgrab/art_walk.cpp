@@ -1,6 +1,6 @@
 #include "art_walk.h"
 
-#include "asset_types.h"
+#include "formats/loose_asset/asset_types.h"
 
 #include <unordered_set>
 
@@ -31,21 +31,21 @@ private:
     std::vector<Asset*>* ListFor(std::uint32_t typeId, bool acceptGroups, bool acceptSubgroups)
     {
         switch (typeId) {
-        case ArtGroupAssetType:
+        case formats::ArtGroupAssetType:
             return acceptGroups ? &lists_.artGroups : nullptr;
-        case ArtSubgroupAssetType:
+        case formats::ArtSubgroupAssetType:
             return acceptSubgroups ? &lists_.artSubgroups : nullptr;
-        case TextureAssetType:
+        case formats::TextureAssetType:
             return &lists_.textures;
-        case ContainerAssetType:
+        case formats::ContainerAssetType:
             return &lists_.containers;
-        case LeafArtAssetType1:
+        case formats::LeafArtAssetType1:
             return &lists_.leafArt1;
-        case LeafArtAssetType2:
+        case formats::LeafArtAssetType2:
             return &lists_.leafArt2;
-        case CompositeArtAssetType:
+        case formats::CompositeArtAssetType:
             return &lists_.composites;
-        case UnlinkedArtAssetType:
+        case formats::UnlinkedArtAssetType:
             return &lists_.unlinkedArt;
         default:
             return nullptr;

@@ -1,6 +1,6 @@
 #include "modelgrab_dialog.h"
 
-#include "asset_types.h"
+#include "formats/loose_asset/asset_types.h"
 #include "file_system.h"
 #include "art_save.h"
 
@@ -8,11 +8,11 @@ namespace orvkit::tools {
 
 ui::DialogLayout ModelGrabLayout()
 {
-    return ListWindowLayout("Model Grabber", "&Save art\tCtrl+S");
+    return ui::ListWindowLayout("Model Grabber", "&Save art\tCtrl+S");
 }
 
 ModelGrabDialogProc::ModelGrabDialogProc()
-    : StreamTool({ObjectAssetType}, ItemTextForm::AfterFirstColon)
+    : StreamTool({formats::ObjectAssetType}, ItemTextForm::AfterFirstColon)
 {
 }
 

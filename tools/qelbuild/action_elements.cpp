@@ -1,7 +1,7 @@
 // The action elements of the description, encoded through the library's action functions.
 #include <tinyxml.h>
 
-#include "action_table.h"
+#include "formats/qel/action_table.h"
 #include "attribute_readers.h"
 #include "movie_xml.h"
 
@@ -24,7 +24,8 @@ void AppendByte(ActionBytes& actions, uint8_t byte)
 // number form, the four further words byte by byte.
 void EncodeTry(const TiXmlElement& element, ActionBytes& actions)
 {
-    AddIntAction(Opcode(qelreader::kActionTry), &actions, int(AttributeUnsigned(element, "w1")));
+    AddIntAction(Opcode(orvkit::formats::kActionTry), &actions,
+                 int(AttributeUnsigned(element, "w1")));
     for (const char* name : {"w2", "w3", "w4", "w5"}) {
         const uint32_t word = AttributeUnsigned(element, name);
         for (int shift = 0; shift < 32; shift += 8)
@@ -33,9 +34,10 @@ void EncodeTry(const TiXmlElement& element, ActionBytes& actions)
 }
 
 // Encodes one element; returns its opcode.
-uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form, ActionBytes& actions)
+uint32_t EncodeAction(const TiXmlElement& element, orvkit::formats::ActionForm form,
+                      ActionBytes& actions)
 {
-    using qelreader::ActionForm;
+    using orvkit::formats::ActionForm;
     const uint32_t action = AttributeUnsigned(element, "action");
     switch (form) {
     case ActionForm::None:
@@ -47,8 +49,9 @@ uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form, A
     case ActionForm::AddressAndTarget: {
         const std::string address = RequiredText(element, "str1");
         const std::string target = RequiredText(element, "str2");
-        AddURLAction(Opcode(qelreader::kActionGetURL), &actions, address.c_str(), target.c_str());
-        return qelreader::kActionGetURL;
+        AddURLAction(Opcode(orvkit::formats::kActionGetURL), &actions, address.c_str(),
+                     target.c_str());
+        return orvkit::formats::kActionGetURL;
     }
     case ActionForm::ConstantPool:
         for (const TiXmlElement* c = element.FirstChildElement(); c; c = c->NextSiblingElement()) {
@@ -56,9 +59,9 @@ uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form, A
             ++actions.constantCount;
         }
         // The count is the block's whole table: a block has one constant table.
-        AddConstantPoolAction(Opcode(qelreader::kActionConstantPool), &actions,
+        AddConstantPoolAction(Opcode(orvkit::formats::kActionConstantPool), &actions,
                               actions.constantCount);
-        return qelreader::kActionConstantPool;
+        return orvkit::formats::kActionConstantPool;
     case ActionForm::PushTable: {
         auto push = std::make_unique<ActionPushData>();
         for (const TiXmlElement* c = element.FirstChildElement(); c; c = c->NextSiblingElement()) {
@@ -68,8 +71,8 @@ uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form, A
         ActionPushData* record = push.get();
         actions.pushData.push_back(std::move(push));
         ++actions.pushDataCount;
-        AddPushDataAction(Opcode(qelreader::kActionPushData), &actions, record);
-        return qelreader::kActionPushData;
+        AddPushDataAction(Opcode(orvkit::formats::kActionPushData), &actions, record);
+        return orvkit::formats::kActionPushData;
     }
     case ActionForm::Function2: {
         const std::string name = RequiredText(element, "name");
@@ -84,10 +87,10 @@ uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form, A
         ActionDefineFunction2* record = function.get();
         actions.defineFunctions2.push_back(std::move(function));
         ++actions.defineFunction2Count;
-        AddDefineFunction2Action(Opcode(qelreader::kActionDefineFunction2), &actions, record,
+        AddDefineFunction2Action(Opcode(orvkit::formats::kActionDefineFunction2), &actions, record,
                                  AttributeUnsigned(element, "flags"),
                                  AttributeUnsigned(element, "size"), name.c_str());
-        return qelreader::kActionDefineFunction2;
+        return orvkit::formats::kActionDefineFunction2;
     }
     case ActionForm::Function: {
         const std::string name = RequiredText(element, "name");
@@ -99,9 +102,9 @@ uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form, A
         ActionDefineFunction* record = function.get();
         actions.defineFunctions.push_back(std::move(function));
         ++actions.defineFunctionCount;
-        AddDefineFunctionAction(Opcode(qelreader::kActionDefineFunction), &actions, record,
+        AddDefineFunctionAction(Opcode(orvkit::formats::kActionDefineFunction), &actions, record,
                                 AttributeUnsigned(element, "size"), name.c_str());
-        return qelreader::kActionDefineFunction;
+        return orvkit::formats::kActionDefineFunction;
     }
     case ActionForm::Text: {
         const std::string text = RequiredText(element, "str");
@@ -110,7 +113,7 @@ uint32_t EncodeAction(const TiXmlElement& element, qelreader::ActionForm form, A
     }
     case ActionForm::FiveWords:
         EncodeTry(element, actions);
-        return qelreader::kActionTry;
+        return orvkit::formats::kActionTry;
     case ActionForm::Byte:
         AddByteAction(Opcode(action), &actions,
                       static_cast<unsigned char>(AttributeUnsigned(element, "val")));
@@ -136,10 +139,10 @@ void EncodeActionElements(const TiXmlElement& element, ActionBytes& actions)
     bool ended = false;
     for (const TiXmlElement* child = element.FirstChildElement(); child;
          child = child->NextSiblingElement()) {
-        qelreader::ActionForm form;
-        if (!qelreader::FormOfElement(child->ValueStr(), form))
+        orvkit::formats::ActionForm form;
+        if (!orvkit::formats::FormOfElement(child->ValueStr(), form))
             continue;
-        ended = (EncodeAction(*child, form, actions) & 0xFF) == qelreader::kActionEnd;
+        ended = (EncodeAction(*child, form, actions) & 0xFF) == orvkit::formats::kActionEnd;
     }
     // Readers decode a block up to its end action, so a list without one gets it.
     if (!ended)

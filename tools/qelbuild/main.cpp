@@ -8,8 +8,8 @@
 
 #include "attribute_readers.h"
 #include "movie_xml.h"
-#include "replace_file.h"
-#include "whole_file.h"
+#include "formats/qel/replace_file.h"
+#include "formats/qel/whole_file.h"
 
 namespace {
 
@@ -37,16 +37,16 @@ int main(int argc, char** argv)
 
     // The writer reports nothing: it writes a file of its own name, which this program then moves
     // over the movie. No such file means the movie could not be written, and the old one stays.
-    const std::string written = qelreader::TemporaryNameFor(qelName);
+    const std::string written = orvkit::formats::TemporaryNameFor(qelName);
     std::error_code error;
-    std::filesystem::remove(qelreader::FileSystemPath(written), error);
+    std::filesystem::remove(orvkit::formats::FileSystemPath(written), error);
     if (error)
         return Fail(written + ": cannot be replaced");
-    GenerateQelQelFile(movie.get(), qelreader::FileSystemName(written).c_str());
-    if (!std::filesystem::is_regular_file(qelreader::FileSystemPath(written), error)) {
+    GenerateQelQelFile(movie.get(), orvkit::formats::FileSystemName(written).c_str());
+    if (!std::filesystem::is_regular_file(orvkit::formats::FileSystemPath(written), error)) {
         return Fail(qelName + ": cannot be written");
     }
-    if (!qelreader::ReplaceFile(written, qelName))
+    if (!orvkit::formats::ReplaceFile(written, qelName))
         return Fail(qelName + ": cannot be written");
     return 0;
 }

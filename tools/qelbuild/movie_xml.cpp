@@ -5,15 +5,15 @@
 
 #include <optional>
 
-#include "ascii.h"
+#include "formats/qel/ascii.h"
 #include "attribute_readers.h"
 #include "description_document.h"
-#include "whole_file.h"
+#include "formats/qel/whole_file.h"
 
 namespace qelbuild {
 namespace {
 
-using qelreader::EqualsIgnoringCase;
+using orvkit::formats::EqualsIgnoringCase;
 
 bool Named(const TiXmlElement& element, std::string_view name)
 {
@@ -392,7 +392,8 @@ std::unique_ptr<Movie> LoadMovieXml(const std::string& path)
     {
         std::string text;
         {
-            const std::optional<qelreader::WholeFile> file = qelreader::LoadWholeFile(path, false);
+            const std::optional<orvkit::formats::WholeFile> file =
+                orvkit::formats::LoadWholeFile(path, false);
             if (!file)
                 throw DescriptionError(path + ": cannot be opened");
             text = NormalizedText(

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "const_table.h"
-#include "movie_walk.h"
-#include "qel_view.h"
-#include "replace_file.h"
-#include "text_out.h"
-#include "whole_file.h"
+#include "formats/qel/const_table.h"
+#include "formats/qel/movie_walk.h"
+#include "formats/qel/qel_view.h"
+#include "formats/qel/replace_file.h"
+#include "formats/qel/text_out.h"
+#include "formats/qel/whole_file.h"
 #include "xml_description.h"
 
 namespace {
@@ -29,26 +29,27 @@ int main(int argc, char** argv)
     const std::string base = argv[1];
     const std::string xmlName = base + ".xml", constName = base + ".const", qelName = base + ".qel";
 
-    const std::optional<qelreader::WholeFile> constFile =
-        qelreader::LoadWholeFile(constName, false);
+    const std::optional<orvkit::formats::WholeFile> constFile =
+        orvkit::formats::LoadWholeFile(constName, false);
     if (!constFile)
         return Fail(constName + ": cannot be opened");
-    const std::optional<qelreader::WholeFile> qelFile = qelreader::LoadWholeFile(qelName, false);
+    const std::optional<orvkit::formats::WholeFile> qelFile =
+        orvkit::formats::LoadWholeFile(qelName, false);
     if (!qelFile)
         return Fail(qelName + ": cannot be opened");
 
     // The description goes to a temporary file that replaces "%s.xml" only once the whole movie
     // has been walked, so a damaged movie leaves the previous description as it was.
-    qelreader::ReplacingFile xml(xmlName);
+    orvkit::formats::ReplacingFile xml(xmlName);
     if (xml.file() == nullptr)
         return Fail(xmlName + ": cannot be written");
-    qelreader::TextOut out(xml.file());
+    orvkit::formats::TextOut out(xml.file());
     try {
-        const qelreader::QelView constView(constFile->data(), constFile->size(), constName);
-        const qelreader::QelView qelView(qelFile->data(), qelFile->size(), qelName);
-        const qelreader::QelConstData constants = qelreader::LoadConstTable(constView);
+        const orvkit::formats::QelView constView(constFile->data(), constFile->size(), constName);
+        const orvkit::formats::QelView qelView(qelFile->data(), qelFile->size(), qelName);
+        const orvkit::formats::QelConstData constants = orvkit::formats::LoadConstTable(constView);
         qelexport::XmlDescription description(qelView, out);
-        qelreader::WalkMovie(qelView, constants.movieOffset, description);
+        orvkit::formats::WalkMovie(qelView, constants.movieOffset, description);
     } catch (const std::exception& error) {
         return Fail(error.what());
     }

@@ -3,19 +3,19 @@
 
 namespace qelexport {
 
-using qelreader::Action;
-using qelreader::ActionForm;
-using qelreader::Dec;
-using qelreader::Fixed;
-using qelreader::Unsigned;
+using orvkit::formats::Action;
+using orvkit::formats::ActionForm;
+using orvkit::formats::Dec;
+using orvkit::formats::Fixed;
+using orvkit::formats::Unsigned;
 
 void XmlDescription::WriteActionsXml(uint32_t block, std::string_view prefix)
 {
-    qelreader::ActionCursor cursor(qel_, block);
+    orvkit::formats::ActionCursor cursor(qel_, block);
     for (;;) {
         const Action action = cursor.Next();
         WriteAction(action, prefix);
-        if (action.opcode == qelreader::kActionEnd)
+        if (action.opcode == orvkit::formats::kActionEnd)
             break;
     }
 }
@@ -23,7 +23,7 @@ void XmlDescription::WriteActionsXml(uint32_t block, std::string_view prefix)
 void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
 {
     const std::string opcode = Unsigned(a.opcode);
-    const std::string_view element = qelreader::ElementOf(a.form);
+    const std::string_view element = orvkit::formats::ElementOf(a.form);
     switch (a.form) {
     case ActionForm::None:
         out_ << prefix << '<' << element << " action=\"" << opcode << "\" />\n";
@@ -42,7 +42,7 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
         out_ << prefix << '<' << element << ">\n";
         for (uint32_t i = 0; i < a.count; ++i) {
             out_ << prefix << (pool ? "\t<constant val=\"" : "\t<data value=\"")
-                 << Dec(qelreader::TableEntry(qel_, a, i)) << "\" />\n";
+                 << Dec(orvkit::formats::TableEntry(qel_, a, i)) << "\" />\n";
         }
         out_ << prefix << "</" << element << ">\n";
         break;
@@ -55,7 +55,7 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
         out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" flags=\""
              << Dec(a.flags) << "\" size=\"" << Dec(a.size) << "\">\n";
         for (uint32_t i = 0; i < a.count; ++i) {
-            const qelreader::FunctionParam param = qelreader::Parameter(qel_, a, i);
+            const orvkit::formats::FunctionParam param = orvkit::formats::Parameter(qel_, a, i);
             out_ << prefix << "\t<argument reg=\"" << Dec(param.reg) << "\" name=\""
                  << Escaped{param.name} << "\" />\n";
         }
@@ -66,7 +66,7 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
              << Dec(a.size) << "\">\n";
         for (uint32_t i = 0; i < a.count; ++i) {
             out_ << prefix << "\t<argument name=\""
-                 << Escaped{qelreader::Parameter(qel_, a, i).name} << "\" />\n";
+                 << Escaped{orvkit::formats::Parameter(qel_, a, i).name} << "\" />\n";
         }
         out_ << prefix << "</" << element << ">\n";
         break;

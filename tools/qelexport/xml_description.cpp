@@ -3,9 +3,9 @@
 
 namespace qelexport {
 
-using qelreader::Dec;
-using qelreader::Fixed;
-using qelreader::FrameOwner;
+using orvkit::formats::Dec;
+using orvkit::formats::Fixed;
+using orvkit::formats::FrameOwner;
 
 namespace {
 
@@ -39,13 +39,13 @@ std::string SplitColor(uint32_t color)
            "\" alpha=\"" + std::to_string(color & 0xFF) + "\"";
 }
 
-std::string BoundsAttributes(const qelreader::Bounds& b)
+std::string BoundsAttributes(const orvkit::formats::Bounds& b)
 {
     return "top=\"" + Fixed(b.top) + "\" left=\"" + Fixed(b.left) + "\" bottom=\"" +
            Fixed(b.bottom) + "\" right=\"" + Fixed(b.right) + "\"";
 }
 
-std::string MatrixAttributes(const qelreader::Matrix& m)
+std::string MatrixAttributes(const orvkit::formats::Matrix& m)
 {
     return "rotm00=\"" + Fixed(m.rotm00) + "\" rotm01=\"" + Fixed(m.rotm01) + "\" rotm10=\"" +
            Fixed(m.rotm10) + "\" rotm11=\"" + Fixed(m.rotm11) + "\" tx=\"" + Fixed(m.tx) +
@@ -54,7 +54,7 @@ std::string MatrixAttributes(const qelreader::Matrix& m)
 
 }  // namespace
 
-qelreader::TextOut& operator<<(qelreader::TextOut& out, Escaped escaped)
+orvkit::formats::TextOut& operator<<(orvkit::formats::TextOut& out, Escaped escaped)
 {
     std::string_view text = escaped.text;
     for (std::size_t special; (special = text.find_first_of("&<>\"")) != std::string_view::npos;) {
@@ -78,27 +78,27 @@ qelreader::TextOut& operator<<(qelreader::TextOut& out, Escaped escaped)
     return out << text;
 }
 
-void XmlDescription::OnHead(const qelreader::MovieHead&)
+void XmlDescription::OnHead(const orvkit::formats::MovieHead&)
 {
     out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          << "<qeldata>\n"
          << "\t<movieclip>\n";
 }
 
-void XmlDescription::OnImports(const std::vector<qelreader::Import>& imports)
+void XmlDescription::OnImports(const std::vector<orvkit::formats::Import>& imports)
 {
     out_ << "\t\t<imports>\n";
-    for (const qelreader::Import& import : imports) {
+    for (const orvkit::formats::Import& import : imports) {
         out_ << "\t\t\t<import name=\"" << Escaped{import.name} << "\" movie=\""
              << Escaped{import.movie} << "\" character=\"" << Dec(import.character) << "\" />\n";
     }
     out_ << "\t\t</imports>\n";
 }
 
-void XmlDescription::OnExports(const std::vector<qelreader::Export>& exports)
+void XmlDescription::OnExports(const std::vector<orvkit::formats::Export>& exports)
 {
     out_ << "\t\t<exports>\n";
-    for (const qelreader::Export& e : exports) {
+    for (const orvkit::formats::Export& e : exports) {
         out_ << "\t\t\t<export character=\"" << Dec(e.character) << "\" name=\"" << Escaped{e.name}
              << "\" />\n";
     }
@@ -124,13 +124,13 @@ void XmlDescription::OnActionItem(uint32_t block, FrameOwner owner)
     out_ << indent.item << "</action>\n";
 }
 
-void XmlDescription::OnFrameLabel(const qelreader::FrameLabel& label, FrameOwner owner)
+void XmlDescription::OnFrameLabel(const orvkit::formats::FrameLabel& label, FrameOwner owner)
 {
     out_ << IndentOf(owner).item << "<framelabel label=\"" << Escaped{label.label} << "\" frame=\""
          << Dec(label.frame) << "\" />\n";
 }
 
-void XmlDescription::OnPlaceObject(const qelreader::PlaceObject& place, FrameOwner owner)
+void XmlDescription::OnPlaceObject(const orvkit::formats::PlaceObject& place, FrameOwner owner)
 {
     const FrameIndent& indent = IndentOf(owner);
     out_ << indent.item << "<placeobject flags=\"" << Dec(place.flags) << "\" depth=\""
@@ -142,7 +142,7 @@ void XmlDescription::OnPlaceObject(const qelreader::PlaceObject& place, FrameOwn
         out_ << indent.inner << "<poname name=\"" << Escaped{*place.name} << "\" />\n";
     if (place.clipActions) {
         out_ << indent.inner << "<clipactions>\n";
-        for (const qelreader::ClipAction& clip : *place.clipActions) {
+        for (const orvkit::formats::ClipAction& clip : *place.clipActions) {
             out_ << indent.inner << "<clipaction flags=\"" << Dec(clip.flags) << "\" flags2=\""
                  << Dec(clip.flags2) << "\">\n";
             WriteActionsXml(clip.block, indent.clipActions);
@@ -197,13 +197,13 @@ void XmlDescription::OnOtherKind(uint32_t, uint32_t)
     out_ << "\t\n";
 }
 
-void XmlDescription::OnShape(uint32_t slot, const qelreader::Shape& shape)
+void XmlDescription::OnShape(uint32_t slot, const orvkit::formats::Shape& shape)
 {
     out_ << "\t<shape id=\"" << Dec(slot) << "\" " << BoundsAttributes(shape.bounds)
          << " geometry=\"" << Dec(shape.geometry) << "\" />\n";
 }
 
-void XmlDescription::OnEditText(uint32_t slot, const qelreader::EditText& edit)
+void XmlDescription::OnEditText(uint32_t slot, const orvkit::formats::EditText& edit)
 {
     out_ << "\t<edittext id=\"" << Dec(slot) << "\" " << BoundsAttributes(edit.bounds) << " font=\""
          << Dec(edit.font) << "\" alignment=\"" << Dec(edit.alignment) << "\" "
@@ -217,7 +217,7 @@ void XmlDescription::OnEditText(uint32_t slot, const qelreader::EditText& edit)
     out_ << "\t</edittext>\n";
 }
 
-void XmlDescription::OnFont(uint32_t slot, const qelreader::Font& font)
+void XmlDescription::OnFont(uint32_t slot, const orvkit::formats::Font& font)
 {
     out_ << "\t<font id=\"" << Dec(slot) << "\" name=\"" << Escaped{font.name} << "\">\n";
     if (!font.glyphs.empty()) {
@@ -229,17 +229,17 @@ void XmlDescription::OnFont(uint32_t slot, const qelreader::Font& font)
     out_ << "\t</font>\n";
 }
 
-void XmlDescription::OnButton(uint32_t slot, const qelreader::Button& button)
+void XmlDescription::OnButton(uint32_t slot, const orvkit::formats::Button& button)
 {
     out_ << "\t<button id=\"" << Dec(slot) << "\" " << BoundsAttributes(button.bounds) << ">\n";
     if (!button.triangles.empty()) {
         out_ << "\t\t<vertexes>\n";
-        for (const qelreader::ButtonVertex& v : button.vertices) {
+        for (const orvkit::formats::ButtonVertex& v : button.vertices) {
             out_ << "\t\t\t<vertex x=\"" << Fixed(v.x) << "\" y=\"" << Fixed(v.y) << "\" />\n";
         }
         out_ << "\t\t</vertexes>\n"
              << "\t\t<triangles>\n";
-        for (const qelreader::ButtonTriangle& t : button.triangles) {
+        for (const orvkit::formats::ButtonTriangle& t : button.triangles) {
             out_ << "\t\t\t<triangle v1=\"" << Dec(t.v1) << "\" v2=\"" << Dec(t.v2) << "\" v3=\""
                  << Dec(t.v3) << "\" />\n";
         }
@@ -247,7 +247,7 @@ void XmlDescription::OnButton(uint32_t slot, const qelreader::Button& button)
     }
     if (!button.records.empty()) {
         out_ << "\t\t<buttonrecords>\n";
-        for (const qelreader::ButtonRecord& r : button.records) {
+        for (const orvkit::formats::ButtonRecord& r : button.records) {
             out_ << "\t\t\t<buttonrecord flags=\"" << Dec(r.flags) << "\" character=\""
                  << Dec(r.character) << "\" depth=\"" << Dec(r.depth) << "\" "
                  << MatrixAttributes(r.matrix) << " />\n";
@@ -256,7 +256,7 @@ void XmlDescription::OnButton(uint32_t slot, const qelreader::Button& button)
     }
     if (!button.actions.empty()) {
         out_ << "\t\t<buttonactions>\n";
-        for (const qelreader::ButtonAction& action : button.actions) {
+        for (const orvkit::formats::ButtonAction& action : button.actions) {
             out_ << "\t\t\t<buttonaction flags=\"" << Dec(action.flags) << "\">\n";
             WriteActionsXml(action.block, "\t\t\t\t");
             out_ << "\t\t\t</buttonaction>\n";
@@ -276,24 +276,24 @@ void XmlDescription::EndSprite(uint32_t)
     out_ << "\t</sprite>\n";
 }
 
-void XmlDescription::OnImage(uint32_t slot, const qelreader::Image& image)
+void XmlDescription::OnImage(uint32_t slot, const orvkit::formats::Image& image)
 {
     out_ << "\t<image id=\"" << Dec(slot) << "\" image=\"" << Dec(image.image) << "\" />\n";
 }
 
-void XmlDescription::OnMorph(uint32_t slot, const qelreader::Morph& morph)
+void XmlDescription::OnMorph(uint32_t slot, const orvkit::formats::Morph& morph)
 {
     out_ << "\t<morph id=\"" << Dec(slot) << "\" start=\"" << Dec(morph.start) << "\" end=\""
          << Dec(morph.end) << "\" />\n";
 }
 
-void XmlDescription::OnStaticText(uint32_t slot, const qelreader::StaticText& text)
+void XmlDescription::OnStaticText(uint32_t slot, const orvkit::formats::StaticText& text)
 {
     out_ << "\t<text id=\"" << Dec(slot) << "\" " << BoundsAttributes(text.bounds) << ' '
          << MatrixAttributes(text.matrix) << " >\n";
     if (!text.records.empty()) {
         out_ << "\t\t<records>\n";
-        for (const qelreader::TextRecord& r : text.records) {
+        for (const orvkit::formats::TextRecord& r : text.records) {
             out_ << "\t\t<record font=\"" << Dec(r.font) << "\" red=\"" << Fixed(r.red)
                  << "\" green=\"" << Fixed(r.green) << "\" blue=\"" << Fixed(r.blue)
                  << "\" alpha=\"" << Fixed(r.alpha) << "\" u1=\"" << Fixed(r.u1) << "\" u2=\""
@@ -302,7 +302,7 @@ void XmlDescription::OnStaticText(uint32_t slot, const qelreader::StaticText& te
                  << Fixed(r.height) << "\">\n";
             if (!r.glyphs.empty()) {
                 out_ << "\t\t<glyphs>\n";
-                for (const qelreader::TextGlyph& g : r.glyphs) {
+                for (const orvkit::formats::TextGlyph& g : r.glyphs) {
                     out_ << "\t\t\t<glyph index=\"" << Dec(g.index) << "\" advance=\""
                          << Dec(uint32_t(g.advance)) << "\" />\n";
                 }

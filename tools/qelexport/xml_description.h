@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "action_cursor.h"
-#include "movie_walk.h"
-#include "qel_view.h"
-#include "text_out.h"
+#include "formats/qel/action_cursor.h"
+#include "formats/qel/movie_walk.h"
+#include "formats/qel/qel_view.h"
+#include "formats/qel/text_out.h"
 
 namespace qelexport {
 
@@ -17,47 +17,52 @@ namespace qelexport {
 struct Escaped {
     std::string_view text;
 };
-qelreader::TextOut& operator<<(qelreader::TextOut& out, Escaped escaped);
+orvkit::formats::TextOut& operator<<(orvkit::formats::TextOut& out, Escaped escaped);
 
-class XmlDescription : public qelreader::MovieVisitor {
+class XmlDescription : public orvkit::formats::MovieVisitor {
 public:
-    XmlDescription(const qelreader::QelView& qel, qelreader::TextOut& out) : qel_(qel), out_(out) {}
+    XmlDescription(const orvkit::formats::QelView& qel, orvkit::formats::TextOut& out)
+        : qel_(qel), out_(out)
+    {
+    }
 
     // One action block as action elements, every line led by the prefix.
     void WriteActionsXml(uint32_t block, std::string_view prefix);
 
-    void OnHead(const qelreader::MovieHead& head) override;
-    void OnImports(const std::vector<qelreader::Import>& imports) override;
-    void OnExports(const std::vector<qelreader::Export>& exports) override;
-    void BeginFrames(uint32_t frameCount, qelreader::FrameOwner owner) override;
-    void BeginFrame(uint32_t index, qelreader::FrameOwner owner) override;
-    void OnActionItem(uint32_t block, qelreader::FrameOwner owner) override;
-    void OnFrameLabel(const qelreader::FrameLabel& label, qelreader::FrameOwner owner) override;
-    void OnPlaceObject(const qelreader::PlaceObject& place, qelreader::FrameOwner owner) override;
-    void OnRemoveObject(uint32_t depth, qelreader::FrameOwner owner) override;
-    void OnBackgroundColor(uint32_t color, qelreader::FrameOwner owner) override;
-    void OnInitAction(uint32_t sprite, uint32_t block, qelreader::FrameOwner owner) override;
-    void EndFrame(uint32_t index, qelreader::FrameOwner owner) override;
-    void EndFrames(uint32_t frameCount, qelreader::FrameOwner owner) override;
+    void OnHead(const orvkit::formats::MovieHead& head) override;
+    void OnImports(const std::vector<orvkit::formats::Import>& imports) override;
+    void OnExports(const std::vector<orvkit::formats::Export>& exports) override;
+    void BeginFrames(uint32_t frameCount, orvkit::formats::FrameOwner owner) override;
+    void BeginFrame(uint32_t index, orvkit::formats::FrameOwner owner) override;
+    void OnActionItem(uint32_t block, orvkit::formats::FrameOwner owner) override;
+    void OnFrameLabel(const orvkit::formats::FrameLabel& label,
+                      orvkit::formats::FrameOwner owner) override;
+    void OnPlaceObject(const orvkit::formats::PlaceObject& place,
+                       orvkit::formats::FrameOwner owner) override;
+    void OnRemoveObject(uint32_t depth, orvkit::formats::FrameOwner owner) override;
+    void OnBackgroundColor(uint32_t color, orvkit::formats::FrameOwner owner) override;
+    void OnInitAction(uint32_t sprite, uint32_t block, orvkit::formats::FrameOwner owner) override;
+    void EndFrame(uint32_t index, orvkit::formats::FrameOwner owner) override;
+    void EndFrames(uint32_t frameCount, orvkit::formats::FrameOwner owner) override;
     void BeginCharacters() override;
     void OnEmptySlot(uint32_t slot) override;
     void OnOtherKind(uint32_t slot, uint32_t kind) override;
-    void OnShape(uint32_t slot, const qelreader::Shape& shape) override;
-    void OnEditText(uint32_t slot, const qelreader::EditText& edit) override;
-    void OnFont(uint32_t slot, const qelreader::Font& font) override;
-    void OnButton(uint32_t slot, const qelreader::Button& button) override;
+    void OnShape(uint32_t slot, const orvkit::formats::Shape& shape) override;
+    void OnEditText(uint32_t slot, const orvkit::formats::EditText& edit) override;
+    void OnFont(uint32_t slot, const orvkit::formats::Font& font) override;
+    void OnButton(uint32_t slot, const orvkit::formats::Button& button) override;
     void BeginSprite(uint32_t slot, uint32_t frameCount) override;
     void EndSprite(uint32_t slot) override;
-    void OnImage(uint32_t slot, const qelreader::Image& image) override;
-    void OnMorph(uint32_t slot, const qelreader::Morph& morph) override;
-    void OnStaticText(uint32_t slot, const qelreader::StaticText& text) override;
+    void OnImage(uint32_t slot, const orvkit::formats::Image& image) override;
+    void OnMorph(uint32_t slot, const orvkit::formats::Morph& morph) override;
+    void OnStaticText(uint32_t slot, const orvkit::formats::StaticText& text) override;
     void EndCharacters() override;
 
 private:
-    void WriteAction(const qelreader::Action& action, std::string_view prefix);
+    void WriteAction(const orvkit::formats::Action& action, std::string_view prefix);
 
-    const qelreader::QelView& qel_;
-    qelreader::TextOut& out_;
+    const orvkit::formats::QelView& qel_;
+    orvkit::formats::TextOut& out_;
 };
 
 }  // namespace qelexport

@@ -9,13 +9,13 @@
 #include <io.h>
 #endif
 
-#include "const_table.h"
-#include "image_map.h"
+#include "formats/qel/const_table.h"
+#include "formats/image_map/image_map.h"
 #include "movie_dump.h"
-#include "movie_walk.h"
-#include "qel_view.h"
-#include "text_out.h"
-#include "whole_file.h"
+#include "formats/qel/movie_walk.h"
+#include "formats/qel/qel_view.h"
+#include "formats/qel/text_out.h"
+#include "formats/qel/whole_file.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ int Fail(const std::string& why)
     return 1;
 }
 
-std::string_view Text(const qelreader::WholeFile& file)
+std::string_view Text(const orvkit::formats::WholeFile& file)
 {
     return {reinterpret_cast<const char*>(file.data()), file.size()};
 }
@@ -42,26 +42,28 @@ int main(int argc, char** argv)
     const std::string base = argv[1];
     const std::string constName = base + ".const", datName = base + ".dat", qelName = base + ".qel";
 
-    const std::optional<qelreader::WholeFile> constFile =
-        qelreader::LoadWholeFile(constName, false);
+    const std::optional<orvkit::formats::WholeFile> constFile =
+        orvkit::formats::LoadWholeFile(constName, false);
     if (!constFile)
         return Fail(constName + ": cannot be opened");
-    const std::optional<qelreader::WholeFile> datFile = qelreader::LoadWholeFile(datName, true);
+    const std::optional<orvkit::formats::WholeFile> datFile =
+        orvkit::formats::LoadWholeFile(datName, true);
     if (!datFile)
         return Fail(datName + ": cannot be opened");
-    const qelprint::ImageMap images = qelprint::ReadImageMap(Text(*datFile));
-    const std::optional<qelreader::WholeFile> qelFile = qelreader::LoadWholeFile(qelName, false);
+    const orvkit::formats::ImageMap images = orvkit::formats::ReadImageMap(Text(*datFile));
+    const std::optional<orvkit::formats::WholeFile> qelFile =
+        orvkit::formats::LoadWholeFile(qelName, false);
     if (!qelFile)
         return Fail(qelName + ": cannot be opened");
 
-    const qelreader::QelView constView(constFile->data(), constFile->size(), constName);
-    const qelreader::QelView qelView(qelFile->data(), qelFile->size(), qelName);
-    qelreader::TextOut out(stdout);
+    const orvkit::formats::QelView constView(constFile->data(), constFile->size(), constName);
+    const orvkit::formats::QelView qelView(qelFile->data(), qelFile->size(), qelName);
+    orvkit::formats::TextOut out(stdout);
     try {
-        const qelreader::QelConstData constants = qelreader::LoadConstTable(constView);
+        const orvkit::formats::QelConstData constants = orvkit::formats::LoadConstTable(constView);
         const qelprint::DumpInput input{qelView, constView, constants, images, base};
         qelprint::MovieDump dump(input, out);
-        qelreader::WalkMovie(qelView, constants.movieOffset, dump);
+        orvkit::formats::WalkMovie(qelView, constants.movieOffset, dump);
     } catch (const std::exception& error) {
         // The lines printed so far stay.
         out.Flush();

@@ -1,35 +1,35 @@
 // The record lines of the dump.
 #include "movie_dump.h"
 
-#include "whole_file.h"
+#include "formats/geometry/geometry_file.h"
 
 namespace qelprint {
 
-using qelreader::Dec;
-using qelreader::Fixed;
-using qelreader::FrameOwner;
-using qelreader::Hex;
+using orvkit::formats::Dec;
+using orvkit::formats::Fixed;
+using orvkit::formats::FrameOwner;
+using orvkit::formats::Hex;
 
-void MovieDump::OnHead(const qelreader::MovieHead& head)
+void MovieDump::OnHead(const orvkit::formats::MovieHead& head)
 {
     out_ << "Movie Clip:\n"
          << "Screen Size " << Dec(head.width) << ' ' << Dec(head.height) << '\n'
          << "Unknown " << Dec(head.unknown) << '\n';
 }
 
-void MovieDump::OnImports(const std::vector<qelreader::Import>& imports)
+void MovieDump::OnImports(const std::vector<orvkit::formats::Import>& imports)
 {
     out_ << "Imports:\n";
-    for (const qelreader::Import& import : imports) {
+    for (const orvkit::formats::Import& import : imports) {
         out_ << "\tCharacter " << import.name << " imported from movie " << import.movie
              << " at position " << Dec(import.character) << '\n';
     }
 }
 
-void MovieDump::OnExports(const std::vector<qelreader::Export>& exports)
+void MovieDump::OnExports(const std::vector<orvkit::formats::Export>& exports)
 {
     out_ << "Exports:\n";
-    for (const qelreader::Export& e : exports) {
+    for (const orvkit::formats::Export& e : exports) {
         out_ << "\tCharacter " << Dec(e.character) << " exported as " << e.name << '\n';
     }
 }
@@ -43,7 +43,7 @@ bool MovieDump::ReadsItem(uint32_t kind, FrameOwner owner)
 {
     // A sprite's frames show only actions, labels, placements and removals.
     return owner == FrameOwner::Movie ||
-           (kind != qelreader::kBackgroundColor && kind != qelreader::kInitAction);
+           (kind != orvkit::formats::kBackgroundColor && kind != orvkit::formats::kInitAction);
 }
 
 void MovieDump::OnActionItem(uint32_t block, FrameOwner)
@@ -52,7 +52,7 @@ void MovieDump::OnActionItem(uint32_t block, FrameOwner)
     PrintActions(block, "\t\t");
 }
 
-void MovieDump::OnFrameLabel(const qelreader::FrameLabel& label, FrameOwner)
+void MovieDump::OnFrameLabel(const orvkit::formats::FrameLabel& label, FrameOwner)
 {
     out_ << "\tFrame Label:\n"
          << "\tLabel \"" << label.label << "\"\n"
@@ -60,7 +60,7 @@ void MovieDump::OnFrameLabel(const qelreader::FrameLabel& label, FrameOwner)
          << "\tFrame " << Dec(label.frame) << '\n';
 }
 
-void MovieDump::OnPlaceObject(const qelreader::PlaceObject& place, FrameOwner)
+void MovieDump::OnPlaceObject(const orvkit::formats::PlaceObject& place, FrameOwner)
 {
     // The flag lines from bit 7 down to bit 0 of the low byte.
     static constexpr std::string_view kFlagLines[8] = {
@@ -70,7 +70,7 @@ void MovieDump::OnPlaceObject(const qelreader::PlaceObject& place, FrameOwner)
     out_ << "\tPlace Object:\n";
     for (int i = 0; i < 8; ++i)
         out_ << kFlagLines[i] << Flag(place.flags & (0x80u >> i)) << '\n';
-    const qelreader::Matrix& m = place.matrix;
+    const orvkit::formats::Matrix& m = place.matrix;
     out_ << "\tDepth " << Dec(place.depth) << '\n'
          << "\tCharacter " << Dec(place.character) << '\n'
          << "\tRotate/Scale " << Fixed(m.rotm00) << ' ' << Fixed(m.rotm01) << ' ' << Fixed(m.rotm10)
@@ -84,7 +84,7 @@ void MovieDump::OnPlaceObject(const qelreader::PlaceObject& place, FrameOwner)
     out_ << "\tClip Depth " << Dec(place.clipdepth) << '\n';
     if (place.clipActions) {
         out_ << "\tClip Actions:\n";
-        for (const qelreader::ClipAction& clip : *place.clipActions) {
+        for (const orvkit::formats::ClipAction& clip : *place.clipActions) {
             out_ << "\tFlags " << Hex(clip.flags) << '\n'
                  << "\tFlags2 " << Hex(clip.flags2) << '\n';
             PrintActions(clip.block, "\t\t");
@@ -115,27 +115,27 @@ void MovieDump::BeginSlot(uint32_t slot)
     out_ << "Character " << Dec(slot) << ":\n";
 }
 
-void MovieDump::PrintBounds(const qelreader::Bounds& b)
+void MovieDump::PrintBounds(const orvkit::formats::Bounds& b)
 {
     out_ << "Bounds " << Fixed(b.top) << ' ' << Fixed(b.left) << ' ' << Fixed(b.bottom) << ' '
          << Fixed(b.right) << '\n';
 }
 
-void MovieDump::OnShape(uint32_t, const qelreader::Shape& shape)
+void MovieDump::OnShape(uint32_t, const orvkit::formats::Shape& shape)
 {
     out_ << "Shape:\n";
     PrintBounds(shape.bounds);
-    const std::string path = in_.base + "_geometry\\" + Dec(shape.geometry) + ".ru";
-    const std::optional<qelreader::WholeFile> geometry = qelreader::LoadWholeFile(path, true);
+    const std::string path = orvkit::formats::GeometryFileName(in_.base, shape.geometry);
+    const std::optional<std::vector<std::string>> geometry =
+        orvkit::formats::ReadGeometryLines(path);
     if (!geometry)
         throw MissingFile(path + ": cannot be opened");
     out_ << "Geometry Data\n";
-    const std::string_view text(reinterpret_cast<const char*>(geometry->data()), geometry->size());
-    for (std::string_view line : SplitLines(text))
+    for (const std::string& line : *geometry)
         out_ << line << '\n';
 }
 
-void MovieDump::OnEditText(uint32_t, const qelreader::EditText& edit)
+void MovieDump::OnEditText(uint32_t, const orvkit::formats::EditText& edit)
 {
     out_ << "EditText:\n";
     PrintBounds(edit.bounds);
@@ -152,7 +152,7 @@ void MovieDump::OnEditText(uint32_t, const qelreader::EditText& edit)
         out_ << "Variable " << *edit.variable << '\n';
 }
 
-void MovieDump::OnFont(uint32_t, const qelreader::Font& font)
+void MovieDump::OnFont(uint32_t, const orvkit::formats::Font& font)
 {
     out_ << "Font:\n"
          << "Name " << font.name << '\n';
@@ -167,7 +167,7 @@ void MovieDump::OnFont(uint32_t, const qelreader::Font& font)
     out_ << '\n';
 }
 
-void MovieDump::PrintVertex(const qelreader::Button& button, uint16_t index)
+void MovieDump::PrintVertex(const orvkit::formats::Button& button, uint16_t index)
 {
     if (index >= button.vertices.size()) {
         out_ << kPlaceholder;
@@ -176,7 +176,7 @@ void MovieDump::PrintVertex(const qelreader::Button& button, uint16_t index)
     out_ << Fixed(button.vertices[index].x) << ' ' << Fixed(button.vertices[index].y);
 }
 
-void MovieDump::OnButton(uint32_t, const qelreader::Button& button)
+void MovieDump::OnButton(uint32_t, const orvkit::formats::Button& button)
 {
     out_ << "Button:\n"
          << "Unknown " << Dec(button.unknown) << '\n'
@@ -185,7 +185,7 @@ void MovieDump::OnButton(uint32_t, const qelreader::Button& button)
     if (!button.triangles.empty()) {
         out_ << "Triangles:\n";
         for (std::size_t i = 0; i < button.triangles.size(); ++i) {
-            const qelreader::ButtonTriangle& t = button.triangles[i];
+            const orvkit::formats::ButtonTriangle& t = button.triangles[i];
             out_ << "\tTriangle " << Dec(uint32_t(i)) << " v1 ";
             PrintVertex(button, t.v1);
             out_ << " v2 ";
@@ -196,8 +196,8 @@ void MovieDump::OnButton(uint32_t, const qelreader::Button& button)
         }
     }
     for (std::size_t i = 0; i < button.records.size(); ++i) {
-        const qelreader::ButtonRecord& r = button.records[i];
-        const qelreader::Matrix& m = r.matrix;
+        const orvkit::formats::ButtonRecord& r = button.records[i];
+        const orvkit::formats::Matrix& m = r.matrix;
         out_ << "Record " << Dec(uint32_t(i)) << ":\n"
              << "\tFlags " << Hex(r.flags) << '\n'
              << "\tCharacter " << Dec(r.character) << '\n'
@@ -222,40 +222,40 @@ void MovieDump::BeginSprite(uint32_t, uint32_t)
     out_ << "Sprite:\n";
 }
 
-void MovieDump::OnImage(uint32_t, const qelreader::Image& image)
+void MovieDump::OnImage(uint32_t, const orvkit::formats::Image& image)
 {
     out_ << "Image:\n";
     const int32_t number = int32_t(image.image);
     const std::string texture = "qel_" + in_.base + "_";
     if (auto rects = in_.images.rects.find(number); rects != in_.images.rects.end()) {
-        for (const ImageRect& r : rects->second) {
+        for (const orvkit::formats::ImageRect& r : rects->second) {
             out_ << texture << Dec(image.image) << ".tga " << Dec(r.rect[0]) << ' '
                  << Dec(r.rect[1]) << ' ' << Dec(r.rect[2]) << ' ' << Dec(r.rect[3]) << '\n';
         }
     }
     if (auto links = in_.images.links.find(number); links != in_.images.links.end()) {
-        for (const ImageLink& l : links->second)
+        for (const orvkit::formats::ImageLink& l : links->second)
             out_ << texture << Dec(l.linked) << ".tga\n";
     }
 }
 
-void MovieDump::OnMorph(uint32_t, const qelreader::Morph& morph)
+void MovieDump::OnMorph(uint32_t, const orvkit::formats::Morph& morph)
 {
     out_ << "Morph:\n"
          << "Start Shape: " << Dec(morph.start) << '\n'
          << "End Shape: " << Dec(morph.end) << '\n';
 }
 
-void MovieDump::OnStaticText(uint32_t, const qelreader::StaticText& text)
+void MovieDump::OnStaticText(uint32_t, const orvkit::formats::StaticText& text)
 {
-    const qelreader::Matrix& m = text.matrix;
+    const orvkit::formats::Matrix& m = text.matrix;
     out_ << "Text:\n";
     PrintBounds(text.bounds);
     out_ << "\tRotate/Scale " << Fixed(m.rotm00) << ' ' << Fixed(m.rotm01) << ' ' << Fixed(m.rotm10)
          << ' ' << Fixed(m.rotm11) << '\n'
          << "\tTranslate " << Fixed(m.tx) << ' ' << Fixed(m.ty) << '\n';
     for (std::size_t i = 0; i < text.records.size(); ++i) {
-        const qelreader::TextRecord& r = text.records[i];
+        const orvkit::formats::TextRecord& r = text.records[i];
         out_ << "Record " << Dec(uint32_t(i)) << ":\n"
              << "\tFont " << Dec(r.font) << '\n'
              << "\tColor " << Fixed(r.red) << ' ' << Fixed(r.green) << ' ' << Fixed(r.blue) << ' '
@@ -267,7 +267,7 @@ void MovieDump::OnStaticText(uint32_t, const qelreader::StaticText& text)
         if (r.glyphs.empty())
             continue;
         out_ << "\tGlyphs:\n";
-        for (const qelreader::TextGlyph& g : r.glyphs) {
+        for (const orvkit::formats::TextGlyph& g : r.glyphs) {
             out_ << "\tIndex " << Dec(g.index) << " Advance " << Dec(uint32_t(g.advance)) << '\n';
         }
     }

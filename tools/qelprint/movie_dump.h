@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "action_cursor.h"
-#include "const_table.h"
-#include "image_map.h"
-#include "movie_walk.h"
-#include "qel_view.h"
-#include "text_out.h"
+#include "formats/qel/action_cursor.h"
+#include "formats/qel/const_table.h"
+#include "formats/image_map/image_map.h"
+#include "formats/qel/movie_walk.h"
+#include "formats/qel/qel_view.h"
+#include "formats/qel/text_out.h"
 
 namespace qelprint {
 
@@ -27,51 +27,53 @@ public:
 inline constexpr std::string_view kPlaceholder = "<invalid>";
 
 struct DumpInput {
-    const qelreader::QelView& qel;
-    const qelreader::QelView& constFile;
-    const qelreader::QelConstData& constants;
-    const ImageMap& images;
+    const orvkit::formats::QelView& qel;
+    const orvkit::formats::QelView& constFile;
+    const orvkit::formats::QelConstData& constants;
+    const orvkit::formats::ImageMap& images;
     std::string base;  // the command-line argument as given
 };
 
-class MovieDump : public qelreader::MovieVisitor {
+class MovieDump : public orvkit::formats::MovieVisitor {
 public:
-    MovieDump(const DumpInput& input, qelreader::TextOut& out) : in_(input), out_(out) {}
+    MovieDump(const DumpInput& input, orvkit::formats::TextOut& out) : in_(input), out_(out) {}
 
     // One action block, one line per action, each led by the indentation.
     void PrintActions(uint32_t block, std::string_view indent);
 
-    void OnHead(const qelreader::MovieHead& head) override;
-    void OnImports(const std::vector<qelreader::Import>& imports) override;
-    void OnExports(const std::vector<qelreader::Export>& exports) override;
-    void BeginFrame(uint32_t index, qelreader::FrameOwner) override;
-    bool ReadsItem(uint32_t kind, qelreader::FrameOwner owner) override;
-    void OnActionItem(uint32_t block, qelreader::FrameOwner) override;
-    void OnFrameLabel(const qelreader::FrameLabel& label, qelreader::FrameOwner) override;
-    void OnPlaceObject(const qelreader::PlaceObject& place, qelreader::FrameOwner) override;
-    void OnRemoveObject(uint32_t depth, qelreader::FrameOwner) override;
-    void OnBackgroundColor(uint32_t color, qelreader::FrameOwner) override;
-    void OnInitAction(uint32_t sprite, uint32_t block, qelreader::FrameOwner) override;
+    void OnHead(const orvkit::formats::MovieHead& head) override;
+    void OnImports(const std::vector<orvkit::formats::Import>& imports) override;
+    void OnExports(const std::vector<orvkit::formats::Export>& exports) override;
+    void BeginFrame(uint32_t index, orvkit::formats::FrameOwner) override;
+    bool ReadsItem(uint32_t kind, orvkit::formats::FrameOwner owner) override;
+    void OnActionItem(uint32_t block, orvkit::formats::FrameOwner) override;
+    void OnFrameLabel(const orvkit::formats::FrameLabel& label,
+                      orvkit::formats::FrameOwner) override;
+    void OnPlaceObject(const orvkit::formats::PlaceObject& place,
+                       orvkit::formats::FrameOwner) override;
+    void OnRemoveObject(uint32_t depth, orvkit::formats::FrameOwner) override;
+    void OnBackgroundColor(uint32_t color, orvkit::formats::FrameOwner) override;
+    void OnInitAction(uint32_t sprite, uint32_t block, orvkit::formats::FrameOwner) override;
     void BeginSlot(uint32_t slot) override;
-    void OnShape(uint32_t slot, const qelreader::Shape& shape) override;
-    void OnEditText(uint32_t slot, const qelreader::EditText& edit) override;
-    void OnFont(uint32_t slot, const qelreader::Font& font) override;
-    void OnButton(uint32_t slot, const qelreader::Button& button) override;
+    void OnShape(uint32_t slot, const orvkit::formats::Shape& shape) override;
+    void OnEditText(uint32_t slot, const orvkit::formats::EditText& edit) override;
+    void OnFont(uint32_t slot, const orvkit::formats::Font& font) override;
+    void OnButton(uint32_t slot, const orvkit::formats::Button& button) override;
     void BeginSprite(uint32_t slot, uint32_t frameCount) override;
-    void OnImage(uint32_t slot, const qelreader::Image& image) override;
-    void OnMorph(uint32_t slot, const qelreader::Morph& morph) override;
-    void OnStaticText(uint32_t slot, const qelreader::StaticText& text) override;
+    void OnImage(uint32_t slot, const orvkit::formats::Image& image) override;
+    void OnMorph(uint32_t slot, const orvkit::formats::Morph& morph) override;
+    void OnStaticText(uint32_t slot, const orvkit::formats::StaticText& text) override;
 
 private:
-    void PrintAction(const qelreader::Action& action, std::string_view indent);
-    void SetConstantPool(const qelreader::Action& action);
+    void PrintAction(const orvkit::formats::Action& action, std::string_view indent);
+    void SetConstantPool(const orvkit::formats::Action& action);
     void PrintConstant(uint32_t index);
-    void PrintBounds(const qelreader::Bounds& bounds);
-    void PrintVertex(const qelreader::Button& button, uint16_t index);
+    void PrintBounds(const orvkit::formats::Bounds& bounds);
+    void PrintVertex(const orvkit::formats::Button& button, uint16_t index);
     std::string_view Flag(uint32_t value) const { return value != 0 ? "true" : "false"; }
 
     const DumpInput& in_;
-    qelreader::TextOut& out_;
+    orvkit::formats::TextOut& out_;
     // Texts of the constant pool in force; it carries from one block to the next in walk order.
     std::vector<std::string_view> pool_;
 };

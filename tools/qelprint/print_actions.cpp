@@ -3,12 +3,12 @@
 
 namespace qelprint {
 
-using qelreader::Action;
-using qelreader::ActionForm;
-using qelreader::Dec;
-using qelreader::Fixed;
-using qelreader::Hex;
-using qelreader::Unsigned;
+using orvkit::formats::Action;
+using orvkit::formats::ActionForm;
+using orvkit::formats::Dec;
+using orvkit::formats::Fixed;
+using orvkit::formats::Hex;
+using orvkit::formats::Unsigned;
 
 // The byte actions that push their byte itself; the other byte actions name an entry of the
 // constant pool in force.
@@ -17,19 +17,19 @@ constexpr uint8_t kZelPushRegister = 0xB9;
 
 void MovieDump::PrintActions(uint32_t block, std::string_view indent)
 {
-    qelreader::ActionCursor cursor(in_.qel, block);
+    orvkit::formats::ActionCursor cursor(in_.qel, block);
     for (;;) {
         const Action action = cursor.Next();
         PrintAction(action, indent);
-        if (action.opcode == qelreader::kActionEnd)
+        if (action.opcode == orvkit::formats::kActionEnd)
             break;
     }
 }
 
 void MovieDump::PrintAction(const Action& action, std::string_view indent)
 {
-    const std::string_view name = qelreader::HasActionName(action.opcode)
-                                      ? qelreader::ActionName(action.opcode)
+    const std::string_view name = orvkit::formats::HasActionName(action.opcode)
+                                      ? orvkit::formats::ActionName(action.opcode)
                                       : kPlaceholder;
     out_ << indent << name;
     switch (action.form) {
@@ -50,13 +50,14 @@ void MovieDump::PrintAction(const Action& action, std::string_view indent)
         for (uint32_t i = 0; i < action.count; ++i) {
             if (i != 0)
                 out_ << ' ';
-            PrintConstant(qelreader::TableEntry(in_.qel, action, i));
+            PrintConstant(orvkit::formats::TableEntry(in_.qel, action, i));
         }
         break;
     case ActionForm::Function2:
         out_ << ' ' << action.text << ' ' << Hex(action.flags) << " (";
         for (uint32_t i = 0; i < action.count; ++i) {
-            const qelreader::FunctionParam param = qelreader::Parameter(in_.qel, action, i);
+            const orvkit::formats::FunctionParam param =
+                orvkit::formats::Parameter(in_.qel, action, i);
             if (i != 0)
                 out_ << ',';
             out_ << Dec(param.reg) << " = " << param.name;
@@ -72,7 +73,7 @@ void MovieDump::PrintAction(const Action& action, std::string_view indent)
         for (uint32_t i = 0; i < action.count; ++i) {
             if (i != 0)
                 out_ << ',';
-            out_ << qelreader::Parameter(in_.qel, action, i).name;
+            out_ << orvkit::formats::Parameter(in_.qel, action, i).name;
         }
         out_ << ')';
         break;
@@ -101,14 +102,14 @@ void MovieDump::SetConstantPool(const Action& action)
     pool_.clear();
     pool_.reserve(action.count);
     for (uint32_t i = 0; i < action.count; ++i) {
-        const uint32_t index = qelreader::TableEntry(in_.qel, action, i);
+        const uint32_t index = orvkit::formats::TableEntry(in_.qel, action, i);
         if (index >= in_.constants.items.size()) {
             pool_.push_back(kPlaceholder);
             continue;
         }
-        const qelreader::QelConstItem& item = in_.constants.items[index];
-        pool_.push_back(item.type == qelreader::kConstText
-                            ? qelreader::ConstText(in_.constFile, item)
+        const orvkit::formats::QelConstItem& item = in_.constants.items[index];
+        pool_.push_back(item.type == orvkit::formats::kConstText
+                            ? orvkit::formats::ConstText(in_.constFile, item)
                             : std::string_view());
     }
 }
@@ -119,9 +120,9 @@ void MovieDump::PrintConstant(uint32_t index)
         out_ << kPlaceholder;
         return;
     }
-    const qelreader::QelConstItem& item = in_.constants.items[index];
-    if (item.type == qelreader::kConstText) {
-        out_ << qelreader::ConstText(in_.constFile, item);
+    const orvkit::formats::QelConstItem& item = in_.constants.items[index];
+    if (item.type == orvkit::formats::kConstText) {
+        out_ << orvkit::formats::ConstText(in_.constFile, item);
     } else {
         out_ << Dec(item.value);
     }

@@ -1,6 +1,6 @@
 #include "sound_save.h"
 
-#include "asset_names.h"
+#include "formats/loose_asset/asset_names.h"
 #include "loose_asset_writer.h"
 #include "stream_tool.h"
 
@@ -29,16 +29,16 @@ SoundSaveReport SaveAudio(Manifest& stream, std::uint32_t index, const std::stri
         return report;
 
     AssetListing listing;
-    const std::string looseName = LooseFileName(asset->typeId, asset->instanceId);
+    const std::string looseName = formats::LooseFileName(asset->typeId, asset->instanceId);
     report.looseFileWritten = WriteLooseAsset(*asset, fs, JoinPath(folder, looseName));
     if (report.looseFileWritten)
         listing.AddFile(asset->name, looseName);
-    if (const std::optional<std::string> listingName = ListingFileName(asset->name))
+    if (const std::optional<std::string> listingName = formats::ListingFileName(asset->name))
         report.listingWritten = WriteFileReplacing(fs, JoinPath(folder, *listingName),
                                                    listing.Text().data(), listing.Text().size());
 
-    const std::string sideName =
-        SideFileName(asset->typeId, asset->typeHash, asset->instanceId, asset->instanceHash);
+    const std::string sideName = formats::SideFileName(asset->typeId, asset->typeHash,
+                                                       asset->instanceId, asset->instanceHash);
     const std::string source = JoinPath(JoinPath(asset->streamBase, "cdata"), sideName);
     report.sideFileCopied =
         fs.Exists(source) && CopyReplacing(fs, source, JoinPath(folder, sideName));

@@ -1,6 +1,6 @@
 #include "soundgrab_dialog.h"
 
-#include "asset_types.h"
+#include "formats/loose_asset/asset_types.h"
 #include "file_system.h"
 #include "sound_save.h"
 
@@ -8,11 +8,11 @@ namespace orvkit::tools {
 
 ui::DialogLayout SoundGrabLayout()
 {
-    return ListWindowLayout("Sound Grabber", "&Save audio\tCtrl+S");
+    return ui::ListWindowLayout("Sound Grabber", "&Save audio\tCtrl+S");
 }
 
 SoundGrabDialogProc::SoundGrabDialogProc()
-    : StreamTool({AudioFileAssetType}, ItemTextForm::AfterFirstColon)
+    : StreamTool({formats::AudioFileAssetType}, ItemTextForm::AfterFirstColon)
 {
 }
 

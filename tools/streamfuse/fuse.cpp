@@ -1,7 +1,7 @@
 #include "fuse.h"
 
 #include "fuse_build.h"
-#include "loose_asset.h"
+#include "formats/loose_asset/loose_asset.h"
 #include "stream_commit.h"
 #include "stream_files.h"
 
@@ -65,8 +65,8 @@ std::unique_ptr<OutputAssetRecord> ReadLooseAsset(FileSystem& fs, const std::str
         err << "streamfuse: cannot read " << path << "\n";
         return nullptr;
     }
-    const std::optional<LooseAssetView> loose =
-        DecodeLooseAsset(kept.emplace_back(std::move(*bytes)));
+    const std::optional<formats::LooseAssetView> loose =
+        formats::DecodeLooseAsset(kept.emplace_back(std::move(*bytes)));
     if (!loose) {
         err << "streamfuse: " << path << " is no complete loose asset\n";
         return nullptr;

@@ -1,6 +1,6 @@
 #include "fuse_build.h"
 
-#include "asset_types.h"
+#include "formats/loose_asset/asset_types.h"
 #include "large_buffer.h"
 
 #include <algorithm>
@@ -93,7 +93,7 @@ bool TakeStreamAssets(Manifest& stream, std::unique_ptr<std::uint8_t[]>& data,
     return true;
 }
 
-std::unique_ptr<OutputAssetRecord> LooseRecord(const LooseAssetView& loose)
+std::unique_ptr<OutputAssetRecord> LooseRecord(const formats::LooseAssetView& loose)
 {
     auto record = std::make_unique<OutputAssetRecord>();
     record->typeId = loose.typeId;
@@ -104,7 +104,7 @@ std::unique_ptr<OutputAssetRecord> LooseRecord(const LooseAssetView& loose)
     record->instanceSize = static_cast<std::uint32_t>(loose.instanceData.size());
     record->relocSize = static_cast<std::uint32_t>(loose.relocationBlock.size());
     record->importsSize = static_cast<std::uint32_t>(loose.importBlock.size());
-    for (const LooseReference& reference : loose.references)
+    for (const formats::LooseReference& reference : loose.references)
         record->refs.push_back({reference.typeId, reference.instanceId});
     record->name = PoolText(loose.name);
     record->source = PoolText(loose.sourceName);
@@ -120,14 +120,15 @@ void RetypePlaceholders(std::vector<std::unique_ptr<OutputAssetRecord>>& streamR
     // The last loose record of each instance id decides, so later ones overwrite earlier ones.
     std::unordered_map<std::uint32_t, std::uint32_t> retypeTo;
     for (const auto& loose : looseRecords)
-        if (loose->typeId == UnlinkedArtAssetType || loose->typeId == ContainerAssetType ||
-            loose->typeId == CompositeArtAssetType)
+        if (loose->typeId == formats::UnlinkedArtAssetType ||
+            loose->typeId == formats::ContainerAssetType ||
+            loose->typeId == formats::CompositeArtAssetType)
             retypeTo[loose->instanceId] = loose->typeId;
     if (retypeTo.empty())
         return;
     for (auto& record : streamRecords)
         for (AssetReference& reference : record->refs)
-            if (reference.typeId == PlaceholderReferenceType) {
+            if (reference.typeId == formats::PlaceholderReferenceType) {
                 const auto match = retypeTo.find(reference.instanceId);
                 if (match != retypeTo.end())
                     reference.typeId = match->second;

@@ -3,7 +3,7 @@
 #ifndef ORVKIT_STREAMFUSE_FUSE_BUILD_H
 #define ORVKIT_STREAMFUSE_FUSE_BUILD_H
 
-#include "loose_asset.h"
+#include "formats/loose_asset/loose_asset.h"
 
 #include <orvkit/orvkit.h>
 
@@ -35,7 +35,7 @@ bool TakeStreamAssets(Manifest& stream, std::unique_ptr<std::uint8_t[]>& data,
                       ManifestHeader& header);
 
 // A record of a decoded loose file.
-std::unique_ptr<OutputAssetRecord> LooseRecord(const LooseAssetView& loose);
+std::unique_ptr<OutputAssetRecord> LooseRecord(const formats::LooseAssetView& loose);
 
 // Gives every placeholder reference of the stream's records the type of the last loose record
 // with its instance id that is unlinked art, a container or a composite.

@@ -23,7 +23,7 @@ void WriteDeclarationEntry(base::TextOut& out, std::string_view indent, std::str
         line += ' ';
         line += attribute.name;
         line += "=\"";
-        base::AppendXmlEscaped(line, attribute.value);
+        base::AppendXmlAttributeEscaped(line, attribute.value);
         line += '"';
     }
     line += end == TagEnd::Spaced ? " />\n" : "/>\n";

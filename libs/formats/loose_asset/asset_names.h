@@ -1,0 +1,37 @@
+// Texts and file names the stream tools make from an asset's identity and name.
+#ifndef ORVKIT_FORMATS_ASSET_NAMES_H
+#define ORVKIT_FORMATS_ASSET_NAMES_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvkit::formats {
+
+// The part of an asset name after its first ':'; the whole name when it holds none.
+std::string_view ItemText(std::string_view assetName);
+
+// A chosen file path cut at its last '.', even when that dot lies in a folder name; a path
+// without any '.' stays whole.
+std::string CutAtLastDot(std::string_view path);
+
+// "%x.%x.asset": lower-case hexadecimal without leading zeros.
+std::string LooseFileName(std::uint32_t typeId, std::uint32_t instanceId);
+
+// "%08x.%08x.%08x.%08x.cdata" from the type id, type hash, instance id and instance hash.
+std::string SideFileName(std::uint32_t typeId, std::uint32_t typeHash, std::uint32_t instanceId,
+                         std::uint32_t instanceHash);
+
+// A name read from a file, made safe to create inside a folder: absolute names, drive prefixes,
+// "." and ".." parts and device names are refused; '\' and '/' both count as separators;
+// characters a Windows file name cannot hold become '_'. Ordinary names come back unchanged.
+std::optional<std::string> SafeFileStem(std::string_view name);
+
+// The listing's file name "%s.txt", from the text after the first ':' of the name of the asset
+// the save started from; nothing when that text cannot name a file inside the target folder.
+std::optional<std::string> ListingFileName(std::string_view assetName);
+
+}  // namespace orvkit::formats
+
+#endif

@@ -1,0 +1,31 @@
+#include "formats/qel/qel_view.h"
+
+#include <cstring>
+
+namespace orvkit::formats {
+
+float QelView::f32(uint64_t offset) const
+{
+    const uint32_t bits = u32le(offset);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::string_view QelView::cstring(uint64_t offset) const
+{
+    need(offset, 1, 1);
+    const void* end = std::memchr(data_ + offset, 0, size_ - offset);
+    if (end == nullptr)
+        Fail(offset);
+    return std::string_view(reinterpret_cast<const char*>(data_ + offset),
+                            static_cast<const uint8_t*>(end) - (data_ + offset));
+}
+
+void QelView::Fail(uint64_t offset) const
+{
+    throw QelFormatError(name_ + ": data at offset " + std::to_string(offset) +
+                         " lies outside the file");
+}
+
+}  // namespace orvkit::formats

@@ -1,0 +1,72 @@
+// The one bounds-checked view through which every byte of a loaded .qel or .const file is read.
+// Offsets stored in a file are followed by reading through the view at that offset; nothing is
+// ever turned into an address or written back. Every read past the end throws QelFormatError.
+#ifndef ORVKIT_FORMATS_QEL_QEL_VIEW_H
+#define ORVKIT_FORMATS_QEL_QEL_VIEW_H
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace orvkit::formats {
+
+// A structural fault of a movie file: an offset, count or text that leaves the file.
+class QelFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class QelView {
+public:
+    QelView(const uint8_t* data, std::size_t size, std::string name)
+        : data_(data), size_(size), name_(std::move(name))
+    {
+    }
+
+    std::size_t size() const { return size_; }
+    const std::string& name() const { return name_; }
+
+    // Throws unless count elements of elementSize bytes fit at offset. 64-bit arithmetic: counts
+    // and offsets are 32-bit, so the product cannot wrap.
+    void need(uint64_t offset, uint64_t count, uint64_t elementSize) const
+    {
+        if (offset > size_ || count * elementSize > size_ - offset)
+            Fail(offset);
+    }
+
+    uint8_t u8(uint64_t offset) const
+    {
+        need(offset, 1, 1);
+        return data_[offset];
+    }
+    uint16_t u16le(uint64_t offset) const
+    {
+        need(offset, 1, 2);
+        return uint16_t(data_[offset] | data_[offset + 1] << 8);
+    }
+    uint32_t u32le(uint64_t offset) const
+    {
+        need(offset, 1, 4);
+        return uint32_t(data_[offset]) | uint32_t(data_[offset + 1]) << 8 |
+               uint32_t(data_[offset + 2]) << 16 | uint32_t(data_[offset + 3]) << 24;
+    }
+    int32_t i32le(uint64_t offset) const { return int32_t(u32le(offset)); }
+    float f32(uint64_t offset) const;
+
+    // The zero-terminated text at offset; throws when no zero byte follows inside the file.
+    std::string_view cstring(uint64_t offset) const;
+
+private:
+    [[noreturn]] void Fail(uint64_t offset) const;
+
+    const uint8_t* data_;
+    std::size_t size_;
+    std::string name_;
+};
+
+}  // namespace orvkit::formats
+
+#endif
