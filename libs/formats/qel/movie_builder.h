@@ -94,12 +94,13 @@ inline std::unique_ptr<Movie> NewMovie()
     return movie;
 }
 
-// Puts a character made elsewhere into the next slot; the movie owns it from then on.
-inline Character& AddCharacter(Movie& movie, std::unique_ptr<Character> character)
+// Puts a character made elsewhere into the next slot, the movie owning it from then on; a null one
+// leaves the slot empty.
+inline void AddCharacter(Movie& movie, std::unique_ptr<Character> character)
 {
     movie.characters.push_back(character.get());
     ++movie.characterCount;
-    return *character.release();
+    character.release();
 }
 
 // A new character record of type T in the next slot, its slot being the count before.
@@ -108,7 +109,7 @@ T& AddCharacter(Movie& movie)
 {
     auto character = NewCharacter<T>();
     T& added = *character;
-    AddCharacter(movie, std::move(character));
+    AddCharacter(movie, std::unique_ptr<Character>(std::move(character)));
     return added;
 }
 
@@ -134,13 +135,20 @@ void AddAbsentFrame(Owner& owner)
     ++owner.frameCount;
 }
 
+// A new frame item record of type T with its kind set, not yet in a frame.
+template <typename T>
+std::unique_ptr<T> NewItem()
+{
+    auto item = std::make_unique<T>();
+    item->kind = ItemKindOf<T>();
+    return item;
+}
+
 // A new frame item record of type T with its kind set, at the end of the frame.
 template <typename T>
 T& AddItem(Frame& frame)
 {
-    auto item = std::make_unique<T>();
-    item->kind = ItemKindOf<T>();
-    return Append(frame.items, frame.itemCount, std::move(item));
+    return Append(frame.items, frame.itemCount, NewItem<T>());
 }
 
 inline Import& AddImport(Movie& movie, std::string from, std::string name, std::uint32_t character)
