@@ -8,8 +8,8 @@
 #include "formats/qel/ascii.h"
 #include "attribute_readers.h"
 #include "description_document.h"
+#include "base/whole_file.h"
 #include "formats/qel/movie_builder.h"
-#include "formats/qel/whole_file.h"
 
 namespace qelbuild {
 
@@ -366,7 +366,7 @@ std::unique_ptr<Movie> LoadMovieXml(const std::string& path)
     {
         std::string text;
         {
-            const std::optional<formats::WholeFile> file = formats::LoadWholeFile(path, false);
+            const std::optional<std::vector<std::uint8_t>> file = orvkit::base::ReadWholeFile(path);
             if (!file)
                 throw DescriptionError(path + ": cannot be opened");
             text = NormalizedText(
