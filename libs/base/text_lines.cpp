@@ -1,10 +1,16 @@
 #include "base/text_lines.h"
 
+#include <cstring>
+
 namespace orvkit::base {
 
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
-    text = text.substr(0, text.find('\0'));
+    if (text.empty())
+        return {};  // and no search through the null data of an empty file's buffer
+    if (const void* zero = std::memchr(text.data(), 0, text.size()))
+        text =
+            text.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
