@@ -2,6 +2,7 @@
 // script that the Win32 back end shows: caption, menus, accelerators and controls.
 #include "resource_script.h"
 
+#include "imagedeclare_dialog.h"
 #include "modelgrab_dialog.h"
 #include "soundgrab_dialog.h"
 
@@ -20,6 +21,7 @@ struct ProgramLayout {
     DialogLayout (*layout)();
 };
 const ProgramLayout Programs[] = {
+    {"imagedeclare", tools::ImageDeclareLayout},
     {"modelgrab", tools::ModelGrabLayout},
     {"soundgrab", tools::SoundGrabLayout},
 };
