@@ -2,6 +2,8 @@
 #include "mub_unpack.h"
 #include "orvkit/orvkit.h"
 
+#include "base/byte_order.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -23,8 +25,7 @@ constexpr uint64_t SmallestDirectoryRead = 64 * 1024;
 
 uint32_t LoadU32be(const char* bytes)
 {
-    auto* p = reinterpret_cast<const uint8_t*>(bytes);
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    return orvkit::base::LoadU32be(reinterpret_cast<const uint8_t*>(bytes));
 }
 
 // The first zero byte in [from, end), or end. Names are short and many, so eight bytes are
