@@ -7,6 +7,7 @@
 #include "formats/image_map/image_map.h"
 #include "formats/qel/const_table.h"
 #include "formats/qel/movie_walk.h"
+#include "base/text_out.h"
 
 #include <exception>
 #include <string_view>
@@ -21,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string_view(reinterpret_cast<const char*>(parts[2].data()), parts[2].size()));
     try {
         const formats::QelConstData constants = formats::LoadConstTable(constView);
-        formats::TextOut dumped;
+        orvkit::base::TextOut dumped;
         const qelprint::DumpInput input{qelView, constView, constants, images,
                                         (orvkit::fuzz::ScratchFolder() / "m").string()};
         qelprint::MovieDump dump(input, dumped);
         formats::WalkMovie(qelView, constants.movieOffset, dump);
 
-        formats::TextOut described;
+        orvkit::base::TextOut described;
         qelexport::XmlDescription description(qelView, described);
         formats::WalkMovie(qelView, constants.movieOffset, description);
     } catch (const std::exception&) {
