@@ -48,3 +48,22 @@ endif()
 if(ORVKIT_BENCHMARKS AND NOT CMAKE_CROSSCOMPILING)
   find_package(benchmark REQUIRED)
 endif()
+
+# The native build makes preview textures itself: TGA images are decoded by stb_image and DXT
+# blocks coded by squish. The Windows build leaves both to the graphics library.
+if(NOT WIN32)
+  find_path(STB_INCLUDE_DIR stb/stb_image.h)
+  find_library(STB_LIBRARY stb)
+  find_path(SQUISH_INCLUDE_DIR squish.h)
+  find_library(SQUISH_LIBRARY squish)
+  if(NOT STB_INCLUDE_DIR OR NOT STB_LIBRARY OR NOT SQUISH_INCLUDE_DIR OR NOT SQUISH_LIBRARY)
+    message(FATAL_ERROR "stb (libstb-dev) and squish (libsquish-dev) are not installed: run "
+                        "scripts/setup first.")
+  endif()
+  add_library(orvkit::stb INTERFACE IMPORTED)
+  target_include_directories(orvkit::stb INTERFACE ${STB_INCLUDE_DIR})
+  target_link_libraries(orvkit::stb INTERFACE ${STB_LIBRARY})
+  add_library(orvkit::squish INTERFACE IMPORTED)
+  target_include_directories(orvkit::squish INTERFACE ${SQUISH_INCLUDE_DIR})
+  target_link_libraries(orvkit::squish INTERFACE ${SQUISH_LIBRARY})
+endif()

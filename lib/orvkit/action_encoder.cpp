@@ -4,6 +4,8 @@
 
 #include "qel_format.h"
 
+#include "base/byte_writer.h"
+
 #include <algorithm>
 
 namespace {
@@ -22,17 +24,8 @@ public:
 
     void Byte(std::uint8_t value) { bytes_.push_back(value); }
 
-    void U16(std::uint16_t value)
-    {
-        Byte(static_cast<std::uint8_t>(value));
-        Byte(static_cast<std::uint8_t>(value >> 8));
-    }
-
-    void U32(std::uint32_t value)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-            Byte(static_cast<std::uint8_t>(value >> shift));
-    }
+    void U16(std::uint16_t value) { orvkit::base::ByteWriter(bytes_).u16le(value); }
+    void U32(std::uint32_t value) { orvkit::base::ByteWriter(bytes_).u32le(value); }
 
     // Zero bytes until the next byte lies on a multiple of 4 within the block.
     void Align()

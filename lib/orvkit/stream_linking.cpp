@@ -1,6 +1,6 @@
 // Relocation and linking of loaded assets. The stored bytes are never changed: each relocated
 // or linked word is recorded beside them with where it points, and StreamResolveWord follows it.
-#include "byte_view.h"
+#include "base/byte_reader.h"
 #include "orvkit/orvkit.h"
 
 #include <new>
@@ -18,7 +18,7 @@ bool WordFits(uint32_t offset, uint32_t size)
 
 uint32_t WordAt(const uint8_t* bytes, uint32_t index)
 {
-    return orvkit::ByteView::LoadU32le(bytes + 4 * uint64_t(index));
+    return orvkit::base::LoadU32le(bytes + 4 * uint64_t(index));
 }
 
 // Records that word i of the asset's import block now points at target's data.
@@ -49,7 +49,7 @@ void StreamParseRelocations(Asset* asset)
             break;
         if (!WordFits(offset, data.size))
             continue;
-        uint32_t stored = orvkit::ByteView::LoadU32le(data.bytes.get() + offset);
+        uint32_t stored = orvkit::base::LoadU32le(data.bytes.get() + offset);
         data.words.insert_or_assign(offset, AssetWordTarget{data.bytes.get(), data.size, stored});
     }
 }

@@ -5,8 +5,11 @@
 #include "platform/file_layer.h"
 #include "stream_files.h"
 
+#include "base/whole_file.h"
+
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -34,10 +37,14 @@ struct OpenedFiles {
 bool OpenFromDisk(const std::string& base, OpenedFiles& files)
 {
     orvkit::StreamContents& contents = files.contents;
-    if (!orvkit::os::ReadWholeFile(base + ".manifest", contents.manifest) ||
-        !orvkit::os::ReadWholeFile(base + ".relo", contents.relo) ||
-        !orvkit::os::ReadWholeFile(base + ".imp", contents.imp))
+    std::optional<std::vector<std::uint8_t>> manifest, relo, imp;
+    if (!(manifest = orvkit::base::ReadWholeFile(base + ".manifest")) ||
+        !(relo = orvkit::base::ReadWholeFile(base + ".relo")) ||
+        !(imp = orvkit::base::ReadWholeFile(base + ".imp")))
         return false;
+    contents.manifest = std::move(*manifest);
+    contents.relo = std::move(*relo);
+    contents.imp = std::move(*imp);
     files.ownedBin = std::make_unique<DiskFileClass>((base + ".bin").c_str(), 0);
     if (!files.ownedBin->IsOpen())
         return false;

@@ -4,6 +4,8 @@
 #define ORVKIT_TESTS_MOVIE_FIXTURES_H
 
 #include "orvkit/orvkit.h"
+
+#include "base/byte_order.h"
 #include "support/byte_writer.h"
 #include "support/movie_root.h"
 
@@ -92,8 +94,7 @@ inline ::testing::AssertionResult SameBytes(const Bytes& expected, const Bytes& 
 
 inline std::uint32_t WordAt(const Bytes& bytes, std::size_t at)
 {
-    return std::uint32_t{bytes.at(at)} | std::uint32_t{bytes.at(at + 1)} << 8 |
-           std::uint32_t{bytes.at(at + 2)} << 16 | std::uint32_t{bytes.at(at + 3)} << 24;
+    return orvkit::base::LoadU32le(&bytes.at(at + 3) - 3);
 }
 
 // Appends a record to a list and counts it; the list may hold records of a base type.

@@ -8,7 +8,7 @@
 #include "formats/qel/ascii.h"
 #include "attribute_readers.h"
 #include "description_document.h"
-#include "formats/qel/whole_file.h"
+#include "base/whole_file.h"
 
 namespace qelbuild {
 namespace {
@@ -392,8 +392,7 @@ std::unique_ptr<Movie> LoadMovieXml(const std::string& path)
     {
         std::string text;
         {
-            const std::optional<orvkit::formats::WholeFile> file =
-                orvkit::formats::LoadWholeFile(path, false);
+            const std::optional<std::vector<std::uint8_t>> file = orvkit::base::ReadWholeFile(path);
             if (!file)
                 throw DescriptionError(path + ": cannot be opened");
             text = NormalizedText(
