@@ -1,14 +1,15 @@
 // No exception leaves the library: an exception thrown inside an exported function comes back as
 // that function's failure value, and what it would have changed stays as it was.
+#include "formats/qel/movie_builder.h"
 #include "library_boundary.h"
 #include "orvkit/orvkit.h"
 #include "support/byte_writer.h"
-#include "support/movie_root.h"
 #include "support/stream_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace orvkit {
@@ -67,7 +68,7 @@ TEST(LibraryBoundary, AMovieWriterThatThrowsKeepsTheOldFile)
     orvtest::TempFolder folder;
     const std::string path = folder / "m.qel";
     orvtest::WriteFile(path, orvtest::FromText("old"));
-    const auto movie = orvtest::NewMovie();
+    const auto movie = formats::NewMovie();
     ThrowInNextGuardedCall();
     GenerateQelQelFile(movie.get(), path.c_str());
     EXPECT_EQ(orvtest::ReadFile(path), orvtest::FromText("old"));
