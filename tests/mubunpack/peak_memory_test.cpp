@@ -102,6 +102,9 @@ void WriteArchive(const std::string& path)
 
 TEST(ExtractAllMemory, PeakStaysBelow64MiBPlusTheLargestEntry)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#endif
     orvtest::TempFolder folder;
     WriteArchive(folder / "big.mub");
     fs::create_directory(folder.path() / "out");
