@@ -138,6 +138,61 @@ std::unique_ptr<FileClass> LoadPackedEntry(DiskFileClass& file, const MubFileEnt
     return std::make_unique<MemFileClass>(output.release(), unpackedSize);
 }
 
+// A stored entry below the disk threshold, read from the archive's own file when it is read,
+// so that a loaded entry holds no copy of its bytes (an Extract All would otherwise hold the
+// whole archive) and no file handle of its own. Size, Seek and Read behave as over the entry's
+// bytes in memory. Bytes that the archive no longer holds (another program cut it since the
+// entry was loaded) read as zeros, and the object is not open from then on.
+class StoredEntryFile final : public FileClass {
+public:
+    StoredEntryFile(DiskFileClass& archive, uint32_t offset, uint32_t size)
+        : archive_(archive), offset_(offset), size_(size)
+    {
+    }
+
+    uint32_t Size() override { return size_; }
+    void Seek(uint32_t position) override { cursor_ = position; }
+
+    void Read(void* buffer, uint32_t count) override
+    {
+        if (cursor_ >= size_)
+            return;
+        uint32_t wanted = std::min(count, size_ - cursor_);
+        uint64_t from = uint64_t(offset_) + cursor_;
+        uint64_t held = archive_.Size();
+        auto got = static_cast<uint32_t>(from < held ? std::min<uint64_t>(wanted, held - from) : 0);
+        if (!open_ || !ReadArchiveBytes(archive_, static_cast<uint32_t>(from), got,
+                                        static_cast<uint8_t*>(buffer)))
+            got = 0;
+        if (got < wanted) {
+            std::memset(static_cast<uint8_t*>(buffer) + got, 0, wanted - got);
+            open_ = false;
+        }
+        cursor_ += wanted;
+    }
+
+    uint8_t* ReadAll() override
+    {
+        auto* bytes = new (std::nothrow) uint8_t[size_];
+        if (bytes) {
+            uint32_t cursor = cursor_;
+            cursor_ = 0;
+            Read(bytes, size_);
+            cursor_ = cursor;
+        }
+        return bytes;
+    }
+
+    bool IsOpen() override { return open_ && archive_.IsOpen(); }
+
+private:
+    DiskFileClass& archive_;  // the archive's file, which outlives its entries
+    uint32_t offset_;
+    uint32_t size_;
+    uint32_t cursor_ = 0;
+    bool open_ = true;
+};
+
 std::unique_ptr<FileClass> LoadStoredEntry(MubFile& archive, const MubFileEntry& entry)
 {
     if (entry.storedSize >= LargestMemoryEntry) {
@@ -146,10 +201,7 @@ std::unique_ptr<FileClass> LoadStoredEntry(MubFile& archive, const MubFileEntry&
             return nullptr;
         return onDisk;
     }
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[entry.storedSize]());
-    if (!bytes || !ReadArchiveBytes(*archive.file, entry.offset, entry.storedSize, bytes.get()))
-        return nullptr;
-    return std::make_unique<MemFileClass>(bytes.release(), entry.storedSize);
+    return std::make_unique<StoredEntryFile>(*archive.file, entry.offset, entry.storedSize);
 }
 
 }  // namespace

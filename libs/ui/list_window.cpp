@@ -1,59 +1,41 @@
 #include "ui/list_window.h"
 
+#include <algorithm>
+
 namespace orvkit::ui {
 
-DialogLayout ListWindowLayout(const std::string& caption, const std::string& saveText)
+ListWindow::ListWindow(int listBox, int exitCommand, std::vector<ListCommand> commands)
+    : listBox_(listBox), exitCommand_(exitCommand), commands_(std::move(commands))
 {
-    DialogLayout layout;
-    layout.dialogResource = ListWindowDialog;
-    layout.acceleratorResource = ListWindowAccelerators;
-    layout.caption = caption;
-    layout.menu = {
-        {OpenCommand, "&Open .Manifest...\tCtrl+O"},
-        {SaveCommand, saveText},
-        {ExitCommand, "E&xit"},
-    };
-    layout.accelerators = {
-        {'O', OpenCommand},
-        {'S', SaveCommand},
-    };
-    layout.listBoxes = {ListBoxControl};
-    return layout;
 }
 
-void ListWindowTool::OnInit(Dialog&) {}
+void ListWindow::OnInit(Dialog&) {}
 
-void ListWindowTool::OnCommand(Dialog& dialog, int command, int notification)
+void ListWindow::OnCommand(Dialog& dialog, int command, int notification)
 {
     // An accelerator's command carries notification 1, the same number as a selection change,
     // so the control id is looked at first.
-    if (command == ListBoxControl) {
-        if (notification == ListSelectionChanged) {
-            dialog.EnableMenuItem(SaveCommand, false);
-            if (dialog.ListSelection(ListBoxControl) != -1)
-                dialog.EnableMenuItem(SaveCommand, true);
-        }
+    if (command == listBox_) {
+        if (notification == ListSelectionChanged)
+            OnSelectionChanged(dialog);
         return;
     }
-    if (command != OpenCommand && command != SaveCommand && command != ExitCommand)
+    const auto entry = std::find_if(commands_.begin(), commands_.end(),
+                                    [command](const ListCommand& c) { return c.id == command; });
+    if ((command != exitCommand_ && entry == commands_.end()) || busy_)
         return;
-    if (busy_)
-        return;
-    if (command == ExitCommand) {
+    if (command == exitCommand_) {
         Close(dialog);
         return;
     }
     busy_ = true;
-    if (command == OpenCommand)
-        Open(dialog);
-    else
-        Save(dialog);
+    entry->run(dialog);
     busy_ = false;
     if (closeRequested_)
         Close(dialog);
 }
 
-void ListWindowTool::OnClose(Dialog& dialog)
+void ListWindow::OnClose(Dialog& dialog)
 {
     if (busy_) {
         closeRequested_ = true;
@@ -62,7 +44,7 @@ void ListWindowTool::OnClose(Dialog& dialog)
     Close(dialog);
 }
 
-void ListWindowTool::Close(Dialog& dialog)
+void ListWindow::Close(Dialog& dialog)
 {
     Release();
     dialog.End(0);

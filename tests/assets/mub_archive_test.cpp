@@ -80,7 +80,7 @@ TEST(MubArchive, EmptyDirectory)
     EXPECT_EQ(MubLoadEntryByName(archive.get(), "x"), nullptr);
 }
 
-TEST(MubArchive, AnEntryLoadsOnceAndKeepsItsBytes)
+TEST(MubArchive, AnEntryLoadsOnceAndPackedBytesStayUnpacked)
 {
     orvtest::TempFolder folder;
     std::string path = folder / "once.mub";
@@ -96,17 +96,48 @@ TEST(MubArchive, AnEntryLoadsOnceAndKeepsItsBytes)
     EXPECT_LT(packed->storedSize, packed->size);
     FileClass* packedData = packed->data.get();
 
+    EXPECT_EQ(orvtest::EntryBytes(archive.get(), 1), FromText("stored"));
 #if !defined(_WIN32)
-    // Overwrite the archive's bytes: a second load must not read them again. (Windows refuses
-    // writes to a file that the archive holds open with read sharing.)
+    // Overwrite the archive's bytes: a second load must not unpack them again, while a stored
+    // entry, which holds no copy, reads what the archive holds now. (Windows refuses writes to a
+    // file that the archive holds open with read sharing.)
     Bytes bytes = orvtest::ReadFile(path);
     std::fill(bytes.begin() + 16, bytes.end(), uint8_t{0});
     orvtest::WriteFile(path, bytes);
+    EXPECT_EQ(orvtest::EntryBytes(archive.get(), 1), Bytes(6, 0));
 #endif
     EXPECT_EQ(MubLoadEntry(archive.get(), 0), packed);
     EXPECT_EQ(packed->data.get(), packedData);
     EXPECT_EQ(orvtest::EntryBytes(archive.get(), 0), plain);
-    EXPECT_EQ(orvtest::EntryBytes(archive.get(), 1), FromText("stored"));
+}
+
+TEST(MubArchive, AStoredEntryCutAwayAfterLoadingReadsZerosAndIsNoLongerOpen)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows refuses to cut a file that the archive holds open";
+#endif
+    orvtest::TempFolder folder;
+    std::string path = folder / "cut.mub";
+    Bytes bytes = ArchiveBuilder().Add("s", FromText("stored bytes")).Build();
+    orvtest::WriteFile(path, bytes);
+    orvtest::MubHandle archive = orvtest::OpenArchive(path);
+    ASSERT_TRUE(archive);
+    MubFileEntry* entry = MubLoadEntry(archive.get(), 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->data->IsOpen());
+
+    std::filesystem::resize_file(path, bytes.size() - 5);  // "stored " stays
+    Bytes read(entry->size, 0xAA);
+    entry->data->Seek(0);
+    entry->data->Read(read.data(), entry->size);
+    Bytes expected = FromText("stored ");
+    expected.resize(entry->size, 0);
+    EXPECT_EQ(read, expected);
+    EXPECT_FALSE(entry->data->IsOpen());
+
+    // Released, the entry loads anew, and an entry that no longer fits is refused.
+    entry->data.reset();
+    EXPECT_EQ(MubLoadEntry(archive.get(), 0), nullptr);
 }
 
 TEST(MubArchive, AnEmptyEntryBeforeAPackedOneIsNotTakenForPacked)
@@ -171,10 +202,16 @@ TEST(MubArchive, EntriesFrom100000000BytesStayOnDisk)
     orvtest::MubHandle archive = orvtest::OpenArchive(path);
     ASSERT_TRUE(archive);
 
+    // Below the threshold an entry reads from the archive's own file: no handle of its own, and
+    // its Size is the entry's.
     MubFileEntry* memory = MubLoadEntry(archive.get(), 0);
     ASSERT_NE(memory, nullptr);
-    EXPECT_NE(dynamic_cast<MemFileClass*>(memory->data.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<DiskFileClass*>(memory->data.get()), nullptr);
     EXPECT_EQ(memory->size, 99999999u);
+    EXPECT_EQ(memory->data->Size(), 99999999u);
+    char head[4];
+    memory->data->Read(head, 4);
+    EXPECT_EQ(std::string(head, 4), "MARK");
 
     MubFileEntry* disk = MubLoadEntry(archive.get(), 1);
     ASSERT_NE(disk, nullptr);

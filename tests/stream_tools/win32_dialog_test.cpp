@@ -2,6 +2,7 @@
 // menu, Ctrl+O and Ctrl+S typed as keys and translated by the message-filter hook, the open-file
 // dialog, the prompt and the folder picker, answered by a driver thread as a user would.
 #include "fixtures.h"
+#include "resource.h"
 #include "soundgrab_dialog.h"
 
 #include <gtest/gtest.h>
@@ -117,9 +118,9 @@ TEST(Win32Dialog, OpensAndSavesThroughMenuKeysAndCommonDialogs)
         // Shares the dialog thread's input state, so that the keys go to its focus window.
         AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
         char text[64] = {};
-        GetMenuStringA(GetMenu(main), ui::SaveCommand, text, sizeof text, MF_BYCOMMAND);
+        GetMenuStringA(GetMenu(main), IDM_SAVE, text, sizeof text, MF_BYCOMMAND);
         saveText = text;
-        HWND list = GetDlgItem(main, ui::ListBoxControl);
+        HWND list = GetDlgItem(main, IDC_ASSET_LIST);
 
         HWND open = PressUntilShown(list, 'O', "Open Stream");
         if (!open)
@@ -131,9 +132,9 @@ TEST(Win32Dialog, OpensAndSavesThroughMenuKeysAndCommonDialogs)
             return fail("the stream was not listed");
 
         SendMessageA(list, LB_SETCURSEL, 0, 0);
-        SendMessageA(main, WM_COMMAND, MAKEWPARAM(ui::ListBoxControl, LBN_SELCHANGE),
+        SendMessageA(main, WM_COMMAND, MAKEWPARAM(IDC_ASSET_LIST, LBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(list));
-        stateWithSelection = GetMenuState(GetMenu(main), ui::SaveCommand, MF_BYCOMMAND);
+        stateWithSelection = GetMenuState(GetMenu(main), IDM_SAVE, MF_BYCOMMAND);
         // The folder picker starts in the current directory.
         SetCurrentDirectoryA(out.c_str());
         HWND prompt = PressUntilShown(list, 'S', "Select Location");

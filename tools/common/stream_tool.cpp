@@ -43,9 +43,18 @@ Asset* StreamAssetAt(Manifest& stream, std::uint32_t index)
     return &stream.streams.back()->assets[index];
 }
 
-StreamTool::StreamTool(std::vector<std::uint32_t> listedTypes, ItemTextForm form)
-    : listedTypes_(std::move(listedTypes)), form_(form)
+StreamTool::StreamTool(std::vector<std::uint32_t> listedTypes, ItemTextForm form,
+                       const StreamToolIds& ids, std::vector<ui::ListCommand> commands)
+    : ui::ListWindow(ids.list, ids.exit, WithOpen(this, ids.open, std::move(commands))),
+      listedTypes_(std::move(listedTypes)), form_(form), ids_(ids)
 {
+}
+
+std::vector<ui::ListCommand> StreamTool::WithOpen(StreamTool* tool, int open,
+                                                  std::vector<ui::ListCommand> commands)
+{
+    commands.insert(commands.begin(), {open, [tool](ui::Dialog& dialog) { tool->Open(dialog); }});
+    return commands;
 }
 
 StreamTool::~StreamTool()
@@ -60,6 +69,13 @@ void StreamTool::Release()
     currentStream = nullptr;
 }
 
+void StreamTool::OnSelectionChanged(ui::Dialog& dialog)
+{
+    dialog.EnableMenuItem(ids_.save, false);
+    if (dialog.ListSelection(ids_.list) != -1)
+        dialog.EnableMenuItem(ids_.save, true);
+}
+
 void StreamTool::Open(ui::Dialog& dialog)
 {
     const std::optional<std::string> chosen =
@@ -67,24 +83,24 @@ void StreamTool::Open(ui::Dialog& dialog)
     if (!chosen)
         return;
     Release();
-    dialog.ListReset(ui::ListBoxControl);
+    dialog.ListReset(ids_.list);
     currentStream = StreamOpen(StreamBaseFromChoice(*chosen).c_str(), nullptr, nullptr);
     if (!currentStream)
         return;
     for (const StreamListItem& item : ListStreamAssets(*currentStream, listedTypes_, form_)) {
-        const int position = dialog.ListAdd(ui::ListBoxControl, item.text);
-        dialog.ListSetData(ui::ListBoxControl, position, item.assetIndex);
+        const int position = dialog.ListAdd(ids_.list, item.text);
+        dialog.ListSetData(ids_.list, position, item.assetIndex);
     }
 }
 
 std::optional<std::uint32_t> StreamTool::AskSaveTarget(ui::Dialog& dialog)
 {
-    const int selection = dialog.ListSelection(ui::ListBoxControl);
+    const int selection = dialog.ListSelection(ids_.list);
     if (selection == -1)
         return std::nullopt;
     dialog.ShowMessage("Please Select the location to extract the art to.", "Select Location",
                        ui::MessageIcon::Question);
-    const std::uint32_t index = dialog.ListData(ui::ListBoxControl, selection);
+    const std::uint32_t index = dialog.ListData(ids_.list, selection);
     if (!XBrowseForFolder(dialog.Window(), nullptr, targetFolder, sizeof targetFolder))
         return std::nullopt;
     // The next folder picker of the process opens where this one ended. The files themselves

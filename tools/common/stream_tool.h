@@ -34,15 +34,28 @@ std::string StreamBaseFromChoice(const std::string& chosenPath);
 // The asset at an index of the newest stream; null when there is none.
 Asset* StreamAssetAt(Manifest& stream, std::uint32_t index);
 
-class StreamTool : public ui::ListWindowTool {
+// The ids of a stream tool's resources that the shared commands use.
+struct StreamToolIds {
+    int list;  // the list box
+    int open;  // Open, a command of the shell's own
+    int save;  // the tool's save command, grayed while nothing is selected
+    int exit;
+};
+
+// A list-window tool over one open stream: Open is the shell's; the tool gives its other
+// commands.
+class StreamTool : public ui::ListWindow {
 public:
-    StreamTool(std::vector<std::uint32_t> listedTypes, ItemTextForm form);
+    StreamTool(std::vector<std::uint32_t> listedTypes, ItemTextForm form, const StreamToolIds& ids,
+               std::vector<ui::ListCommand> commands);
     ~StreamTool() override;
     StreamTool(const StreamTool&) = delete;
     StreamTool& operator=(const StreamTool&) = delete;
 
 protected:
-    void Open(ui::Dialog& dialog) override;
+    void Open(ui::Dialog& dialog);
+    // Grays the save command, and enables it again while an item is selected.
+    void OnSelectionChanged(ui::Dialog& dialog) override;
     void Release() override;
 
     // The selected asset's index after the folder prompt of a save: asks for the selection,
@@ -53,8 +66,12 @@ protected:
     char targetFolder[260] = {};
 
 private:
+    static std::vector<ui::ListCommand> WithOpen(StreamTool* tool, int open,
+                                                 std::vector<ui::ListCommand> commands);
+
     std::vector<std::uint32_t> listedTypes_;
     ItemTextForm form_;
+    StreamToolIds ids_;
 };
 
 }  // namespace orvkit::tools

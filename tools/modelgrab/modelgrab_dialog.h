@@ -12,8 +12,8 @@ class ModelGrabDialogProc final : public StreamTool {
 public:
     ModelGrabDialogProc();
 
-protected:
-    void Save(ui::Dialog& dialog) override;
+private:
+    void Save(ui::Dialog& dialog);
 };
 
 }  // namespace orvkit::tools

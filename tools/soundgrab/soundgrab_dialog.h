@@ -12,8 +12,8 @@ class SoundGrabDialogProc final : public StreamTool {
 public:
     SoundGrabDialogProc();
 
-protected:
-    void Save(ui::Dialog& dialog) override;
+private:
+    void Save(ui::Dialog& dialog);
 };
 
 }  // namespace orvkit::tools

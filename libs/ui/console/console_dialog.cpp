@@ -49,29 +49,37 @@ bool ParseNumber(const std::string& text, int& value)
 
 }  // namespace
 
-ConsoleDialog::ConsoleDialog(const DialogLayout& layout, std::ostream& out)
-    : layout_(layout), out_(out)
+ConsoleDialog::ConsoleDialog(const DialogLayout& layout, std::istream& in, std::ostream& out)
+    : layout_(layout), in_(in), out_(out)
 {
-    for (int list : layout_.listBoxes)
-        lists_[list];
+    for (const Popup& popup : layout_.menu)
+        for (const MenuItem& item : popup.items)
+            if (item.command != 0)
+                menuItems_.push_back(item);
+    for (const Control& control : layout_.controls)
+        if (control.kind == ControlKind::ListBox)
+            lists_[control.id];
 }
 
 int ConsoleDialog::Run(DialogProcedure& procedure)
 {
+    procedure_ = &procedure;
     out_ << "dialog " << layout_.caption << "\n";
     procedure.OnInit(*this);
     ShowChangedLists();
     std::string line;
     while (!ended_) {
         out_.flush();
-        if (!std::getline(std::cin, line)) {
+        if (!std::getline(in_, line)) {
             procedure.OnClose(*this);
             ShowChangedLists();
             break;
         }
-        Perform(procedure, Trim(line));
+        Perform(Trim(line));
         ShowChangedLists();
     }
+    procedure_ = nullptr;
+    procedure.OnEnded();
     out_.flush();
     return result_;
 }
@@ -80,7 +88,7 @@ const MenuItem* ConsoleDialog::FindMenuItem(const std::string& action) const
 {
     const MenuItem* byFirstWord = nullptr;
     int firstWordMatches = 0;
-    for (const MenuItem& item : layout_.menu) {
+    for (const MenuItem& item : menuItems_) {
         const std::string name = ActionName(item.text);
         if (name == action)
             return &item;
@@ -94,11 +102,15 @@ const MenuItem* ConsoleDialog::FindMenuItem(const std::string& action) const
 
 int ConsoleDialog::FirstListBox() const
 {
-    return layout_.listBoxes.empty() ? 0 : layout_.listBoxes.front();
+    for (const Control& control : layout_.controls)
+        if (control.kind == ControlKind::ListBox)
+            return control.id;
+    return 0;
 }
 
-void ConsoleDialog::Perform(DialogProcedure& procedure, const std::string& line)
+void ConsoleDialog::Perform(const std::string& line)
 {
+    DialogProcedure& procedure = *procedure_;
     const std::string action = Lower(line);
     const std::string verb = FirstWord(action);
     const std::string rest =
@@ -130,7 +142,7 @@ void ConsoleDialog::Perform(DialogProcedure& procedure, const std::string& line)
         if (changed)
             procedure.OnCommand(*this, list->first, ListSelectionChanged);
         if (verb == "double-click")
-            procedure.OnCommand(*this, list->first, 2);
+            procedure.OnCommand(*this, list->first, ListDoubleClicked);
         return;
     }
     if (verb == "click" || verb == "type") {
@@ -140,10 +152,13 @@ void ConsoleDialog::Perform(DialogProcedure& procedure, const std::string& line)
             out_ << "no such control: " << target << "\n";
             return;
         }
-        if (verb == "type")
-            texts_[control] = rest.size() > target.size() ? rest.substr(target.size() + 1) : "";
-        else
-            procedure.OnCommand(*this, control, 0);
+        if (verb == "click") {
+            Click(control);
+            return;
+        }
+        const std::string text = rest.size() > target.size() ? rest.substr(target.size() + 1) : "";
+        if (text != ItemText(control))
+            SetItemText(control, text);
         return;
     }
     int command = 0;
@@ -169,17 +184,41 @@ void ConsoleDialog::Perform(DialogProcedure& procedure, const std::string& line)
     procedure.OnCommand(*this, command, 0);
 }
 
+// An automatic radio button is checked, and the others of its group unchecked, before the
+// dialog hears of the click, as the Win32 dialog manager does. A group runs from a control
+// that starts one to the next.
+void ConsoleDialog::Click(int control)
+{
+    const std::vector<Control>& controls = layout_.controls;
+    const auto clicked =
+        std::find_if(controls.begin(), controls.end(), [control](const Control& c) {
+            return c.id == control && c.kind == ControlKind::RadioButton;
+        });
+    if (clicked != controls.end()) {
+        auto first = clicked;
+        while (first != controls.begin() && !first->startsGroup)
+            --first;
+        auto last = clicked + 1;
+        while (last != controls.end() && !last->startsGroup)
+            ++last;
+        for (auto c = first; c != last; ++c)
+            if (c->kind == ControlKind::RadioButton)
+                Check(c->id, c == clicked);
+    }
+    procedure_->OnCommand(*this, control, 0);
+}
+
 void ConsoleDialog::Help() const
 {
     out_ << "actions:\n";
-    for (const MenuItem& item : layout_.menu) {
+    for (const MenuItem& item : menuItems_) {
         out_ << "  " << ActionName(item.text);
         const std::size_t tab = item.text.find('\t');
         if (tab != std::string::npos)
             out_ << " (" << Lower(item.text.substr(tab + 1)) << ")";
         out_ << "\n";
     }
-    if (!layout_.listBoxes.empty())
+    if (FirstListBox() != 0)
         out_ << "  select N\n  double-click N\n";
     out_ << "  click ID\n  type ID TEXT\n  enter\n  escape\n  close\n  help\n";
 }
@@ -269,19 +308,29 @@ void ConsoleDialog::End(int result)
 
 void ConsoleDialog::ShowMessage(const std::string& text, const std::string& caption, MessageIcon)
 {
-    out_ << "message [" << caption << "] " << text << "\n";
+    out_ << "message [" << caption << "] ";
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        out_ << text.substr(start, end - start) << "\n  ";
+    out_ << text.substr(start) << "\n";
 }
 
 std::optional<std::string> ConsoleDialog::AskFile(const char* kind, const FileRequest& request)
 {
-    out_ << kind << " [" << request.title << "] " << request.filterName << ": " << std::flush;
+    out_ << kind << " [" << request.title << "] " << request.filterName;
+    if (!request.initialName.empty())
+        out_ << " [" << request.initialName << "]";
+    out_ << ": " << std::flush;
     std::string answer;
-    if (!std::getline(std::cin, answer)) {
+    if (!std::getline(in_, answer)) {
         out_ << "\n";
         return std::nullopt;
     }
     answer = Trim(answer);
     out_ << answer << "\n";
+    // Enter takes the name the dialog starts with, as OK does in the Windows dialog.
+    if (answer.empty())
+        answer = request.initialName;
     if (answer.empty())
         return std::nullopt;
     return answer;
@@ -302,9 +351,20 @@ void* ConsoleDialog::Window() const
     return nullptr;
 }
 
+void* ConsoleDialog::ControlWindow(int) const
+{
+    return nullptr;
+}
+
+void ConsoleDialog::Repaint(int control)
+{
+    if (procedure_)
+        procedure_->OnPaint(*this, control);
+}
+
 int RunDialog(const DialogLayout& layout, DialogProcedure& procedure)
 {
-    ConsoleDialog dialog(layout, std::cout);
+    ConsoleDialog dialog(layout, std::cin, std::cout);
     return dialog.Run(procedure);
 }
 

@@ -1,6 +1,6 @@
 // The console stand-in for the window system: the controls' state lives in memory, user actions
-// arrive one per line on standard input, and what the user would see (list contents, labels,
-// message boxes, prompts) goes to standard output.
+// arrive one per line on an input stream, and what the user would see (list contents, labels,
+// message boxes, prompts) goes to an output stream.
 #ifndef ORVKIT_UI_CONSOLE_DIALOG_H
 #define ORVKIT_UI_CONSOLE_DIALOG_H
 
@@ -14,11 +14,12 @@ namespace orvkit::ui {
 
 class ConsoleDialog final : public Dialog {
 public:
-    // Reads std::cin, which the library's folder chooser reads too, so no line is lost
-    // between the two.
-    ConsoleDialog(const DialogLayout& layout, std::ostream& out);
+    // The library's folder chooser reads std::cin: a program whose commands ask for a folder
+    // gives std::cin here, so that no line is lost between the two.
+    ConsoleDialog(const DialogLayout& layout, std::istream& in, std::ostream& out);
 
-    // Runs the dialog until it ends; end of input closes it as the close box would.
+    // Runs the dialog until it ends; end of input closes it as the close box would. OnEnded
+    // runs before it returns.
     int Run(DialogProcedure& procedure);
 
     std::string ItemText(int control) const override;
@@ -37,6 +38,8 @@ public:
     std::optional<std::string> AskOpenFile(const FileRequest& request) override;
     std::optional<std::string> AskSaveFile(const FileRequest& request) override;
     void* Window() const override;
+    void* ControlWindow(int control) const override;
+    void Repaint(int control) override;
 
 private:
     struct ListItem {
@@ -48,7 +51,8 @@ private:
         int selection = -1;
     };
 
-    void Perform(DialogProcedure& procedure, const std::string& line);
+    void Perform(const std::string& line);
+    void Click(int control);
     void Help() const;
     void ShowChangedLists();
     std::optional<std::string> AskFile(const char* kind, const FileRequest& request);
@@ -56,7 +60,10 @@ private:
     int FirstListBox() const;
 
     const DialogLayout& layout_;
+    std::istream& in_;
     std::ostream& out_;
+    DialogProcedure* procedure_ = nullptr;
+    std::vector<MenuItem> menuItems_;
     std::map<int, std::string> texts_;
     std::map<int, bool> checks_;
     std::map<int, ListBox> lists_;

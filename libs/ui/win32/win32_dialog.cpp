@@ -1,22 +1,21 @@
 // The Win32 back end of the dialog layer: the dialog from the program's resources, its menu, the
 // accelerator table translated for the modal loop by a message-filter hook, the common dialogs
-// and message boxes.
+// and message boxes. Everything belongs to the running dialog: the hook finds it through a
+// property of the window that owns the message's window.
 #include "ui/dialog.h"
 
 #include <windows.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace orvkit::ui {
 
 namespace {
 
-// The hook has no way to carry data, so the main dialog and its accelerators are process
-// state, used by the one thread that shows the dialog.
-HWND dialogWindow = nullptr;
-HACCEL acceleratorTable = nullptr;
-HHOOK hookHandle = nullptr;
+const char* const SessionProperty = "orvkit.ui.session";
+const char* const PreviewProperty = "orvkit.ui.preview";
 
 class Win32Dialog final : public Dialog {
 public:
@@ -93,6 +92,11 @@ public:
     }
 
     void* Window() const override { return window_; }
+    void* ControlWindow(int control) const override { return GetDlgItem(window_, control); }
+    void Repaint(int control) override
+    {
+        InvalidateRect(GetDlgItem(window_, control), nullptr, FALSE);
+    }
 
 private:
     std::optional<std::string> AskFile(const FileRequest& request, DWORD flags,
@@ -108,10 +112,12 @@ private:
         dialog.lStructSize = sizeof dialog;
         dialog.hwndOwner = window_;
         dialog.lpstrFilter = filter.c_str();
+        request.initialName.copy(file, sizeof file - 1);
         dialog.lpstrFile = file;
         dialog.nMaxFile = sizeof file;
         dialog.lpstrTitle = request.title.c_str();
-        dialog.lpstrDefExt = request.defaultExtension.c_str();
+        dialog.lpstrDefExt =
+            request.defaultExtension.empty() ? nullptr : request.defaultExtension.c_str();
         dialog.Flags = flags;
         if (!show(&dialog))
             return std::nullopt;
@@ -121,24 +127,76 @@ private:
     HWND window_ = nullptr;
 };
 
+// What a running dialog owns: its procedure's view of it, the accelerators and the hook that
+// translates them, and the original window procedures of its Preview controls.
 struct Session {
-    DialogProcedure* procedure;
+    const DialogLayout& layout;
+    DialogProcedure& procedure;
     Win32Dialog dialog;
+    HACCEL accelerators = nullptr;
+    HHOOK hook = nullptr;
+};
+
+struct Preview {
+    Session* session;
+    int control;
+    WNDPROC original;
 };
 
 // Translates the accelerators for the main dialog inside the modal loop of every dialog box
-// of this thread.
+// of this thread: the main dialog's own and those of the message boxes, file dialogs and folder
+// pickers that it owns.
 LRESULT CALLBACK AcceleratorHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code < 0)
-        return CallNextHookEx(hookHandle, code, wParam, lParam);
+        return CallNextHookEx(nullptr, code, wParam, lParam);
     if (code > 0)
         return 0;
     MSG* message = reinterpret_cast<MSG*>(lParam);
-    if (message->message >= 0x0100 && message->message <= 0x0109 &&
-        TranslateAcceleratorA(dialogWindow, acceleratorTable, message))
+    if (message->message < 0x0100 || message->message > 0x0109 || !message->hwnd)
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    HWND owner = GetAncestor(message->hwnd, GA_ROOTOWNER);
+    auto* session = owner ? static_cast<Session*>(GetPropA(owner, SessionProperty)) : nullptr;
+    if (session && session->accelerators &&
+        TranslateAcceleratorA(owner, session->accelerators, message))
         return 1;
-    return CallNextHookEx(hookHandle, code, wParam, lParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A Preview control is painted by the program; the rest of its messages go to the control.
+LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* preview = static_cast<Preview*>(GetPropA(window, PreviewProperty));
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        preview->session->procedure.OnPaint(preview->session->dialog, preview->control);
+        ValidateRect(window, nullptr);
+        return 0;
+    case WM_NCDESTROY: {
+        const WNDPROC original = preview->original;
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropA(window, PreviewProperty);
+        delete preview;
+        return CallWindowProcA(original, window, message, wParam, lParam);
+    }
+    default:
+        return CallWindowProcA(preview->original, window, message, wParam, lParam);
+    }
+}
+
+void SubclassPreviews(Session& session, HWND window)
+{
+    for (const Control& control : session.layout.controls) {
+        HWND item = control.kind == ControlKind::Preview ? GetDlgItem(window, control.id) : nullptr;
+        if (!item)
+            continue;
+        auto* preview = new Preview{&session, control.id, nullptr};
+        SetPropA(item, PreviewProperty, preview);
+        preview->original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(item, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviewProc)));
+    }
 }
 
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -148,18 +206,28 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_INITDIALOG:
         session = reinterpret_cast<Session*>(lParam);
         SetWindowLongPtrA(window, DWLP_USER, lParam);
+        SetPropA(window, SessionProperty, session);
         session->dialog.Attach(window);
-        dialogWindow = window;
-        session->procedure->OnInit(session->dialog);
+        SubclassPreviews(*session, window);
+        session->procedure.OnInit(session->dialog);
+        return TRUE;
+    case WM_SIZE:
+        if (!session || session->layout.fillingControl == 0)
+            return FALSE;
+        SetWindowPos(GetDlgItem(window, session->layout.fillingControl), nullptr, 0, 0,
+                     LOWORD(lParam), HIWORD(lParam), SWP_NOZORDER);
         return TRUE;
     case WM_CLOSE:
         if (session)
-            session->procedure->OnClose(session->dialog);
+            session->procedure.OnClose(session->dialog);
         return TRUE;
     case WM_COMMAND:
         if (session)
-            session->procedure->OnCommand(session->dialog, LOWORD(wParam), HIWORD(wParam));
+            session->procedure.OnCommand(session->dialog, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
+    case WM_NCDESTROY:
+        RemovePropA(window, SessionProperty);
+        return FALSE;
     default:
         return FALSE;
     }
@@ -170,19 +238,18 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 int RunDialog(const DialogLayout& layout, DialogProcedure& procedure)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
+    Session session{layout, procedure, {}};
     if (layout.acceleratorResource != 0) {
-        acceleratorTable =
+        session.accelerators =
             LoadAcceleratorsA(instance, MAKEINTRESOURCEA(layout.acceleratorResource));
-        hookHandle =
+        session.hook =
             SetWindowsHookExA(WH_MSGFILTER, AcceleratorHookProc, nullptr, GetCurrentThreadId());
     }
-    Session session{&procedure, {}};
     const INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(layout.dialogResource),
                                            nullptr, DialogProc, reinterpret_cast<LPARAM>(&session));
-    if (hookHandle)
-        UnhookWindowsHookEx(hookHandle);
-    hookHandle = nullptr;
-    dialogWindow = nullptr;
+    if (session.hook)
+        UnhookWindowsHookEx(session.hook);
+    procedure.OnEnded();
     return static_cast<int>(result);
 }
 

@@ -560,9 +560,11 @@ private:
 struct MubFile;
 
 // One entry of an open archive. data is null until the entry is loaded; size is then the
-// number of bytes it holds (the unpacked size of a packed entry). An entry of 100,000,000
-// stored bytes or more stays on disk: data is then a DiskFileClass standing at the entry's
-// first byte, and its Size is the archive's, so copy size bytes from it.
+// number of bytes it holds (the unpacked size of a packed entry). A packed entry is unpacked into
+// memory; a stored one is read from the archive's file when it is read, and holds no copy. An
+// entry of 100,000,000 stored bytes or more is a DiskFileClass of its own standing at the
+// entry's first byte, and its Size is the archive's, so copy size bytes from it. A caller done
+// with an entry may release its data (data.reset()); the next load makes it anew.
 struct MubFileEntry {
     std::unique_ptr<FileClass> data;
     MubFile* owner = nullptr;
