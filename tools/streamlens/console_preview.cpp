@@ -33,9 +33,9 @@ public:
             std::cout << "preview black\n";
             return;
         }
-        const QuadExtent quad = PreviewQuadExtent(static_cast<int>(texture_->width),
-                                                  static_cast<int>(texture_->height), PaneWidth,
-                                                  PaneHeight);
+        const QuadExtent quad =
+            PreviewQuadExtent(static_cast<int>(texture_->width), static_cast<int>(texture_->height),
+                              PaneWidth, PaneHeight);
         std::cout << "preview quad " << quad.width << "x" << quad.height << ", texture "
                   << texture_->width << "x" << texture_->height << " "
                   << formats::TextureFormatOf(texture_->format).name << ", "

@@ -125,8 +125,7 @@ public:
             // once it is whole.
             base::ReplacingFileSet set;
             const std::string staged = set.Stage(path);
-            if (SUCCEEDED(D3DXSaveTextureToFileA(staged.c_str(), D3DXIFF_DDS, texture_,
-                                                 nullptr)) &&
+            if (SUCCEEDED(D3DXSaveTextureToFileA(staged.c_str(), D3DXIFF_DDS, texture_, nullptr)) &&
                 set.Commit())
                 return true;
         }
