@@ -3,6 +3,9 @@
 #include "support/texture_files.h"
 #include "texture/texture_cases.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace orvtest {
 namespace {
 
@@ -68,6 +71,22 @@ Bytes HumSideFile()
     return side;
 }
 
+// 200 x 120 texels: red grows to the right, green downwards, blue in checks of 8.
+constexpr uint32_t SkyWidth = 200, SkyHeight = 120;
+uint32_t SkyTexel(uint32_t x, uint32_t y)
+{
+    return x << 16 | (y * 2) << 8 | (((x / 8 + y / 8) & 1) ? 0xFF : 0x40);
+}
+
+Bytes SkyImage()
+{
+    std::vector<uint32_t> texels;
+    for (uint32_t y = 0; y < SkyHeight; ++y)
+        for (uint32_t x = 0; x < SkyWidth; ++x)
+            texels.push_back(SkyTexel(x, y));
+    return TgaFile(SkyWidth, SkyHeight, 24, TgaOrigin::BottomLeft, false, RgbTexels(texels));
+}
+
 Bytes HumInstance()
 {
     Bytes data(40, 0);
@@ -82,6 +101,10 @@ Bytes HumInstance()
 StreamBuilder LensStream()
 {
     StreamBuilder stream;
+    stream.Add({.typeId = TextureType,
+                .instanceId = 9,
+                .name = "Texture:sky",
+                .data = Prefixed(SkyImage())});
     stream.Add({.typeId = TextureType,
                 .instanceId = 1,
                 .typeHash = 0x11,
@@ -112,6 +135,21 @@ StreamBuilder LensStream()
     stream.Add({.typeId = ObjectType, .instanceId = 7, .name = "Object:tank", .data = Bytes(8, 0)});
     stream.Add({.typeId = TextureType, .instanceId = 8, .name = "Texture:empty"});
     return stream;
+}
+
+Bytes SkyDds()
+{
+    // X8R8G8B8 of 256 x 128, nine levels; each level is the top-left corner of level 0, the
+    // image with transparent black around it.
+    Bytes file =
+        DdsHeader(0x2100F, 128, 256, 1024, 9, 0x40, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0, 0x401008);
+    for (uint32_t level = 0; level < 9; ++level) {
+        const uint32_t width = std::max(1u, 256u >> level), height = std::max(1u, 128u >> level);
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                AppendU32le(file, x < SkyWidth && y < SkyHeight ? SkyTexel(x, y) : 0);
+    }
+    return file;
 }
 
 Bytes RockDds()

@@ -67,32 +67,39 @@ TEST(StreamLensScript, PreviewsAndSavesTexturesAndAudio)
                                       "$T/lens.manifest\n"
                                       "select 0\n"
                                       "save\n"
-                                      "$T/rock-out.dds\n"
+                                      "$T/sky.dds\n"
                                       "select 1\n"
-                                      "save\n"  // grayed for a container
+                                      "save\n"
+                                      "$T/rock-out.dds\n"
                                       "select 2\n"
+                                      "save\n"  // grayed for a container
+                                      "select 3\n"
                                       "save\n"
                                       "$T/hum.wav\n"
-                                      "select 3\n"
+                                      "select 4\n"
                                       "ctrl+s\n"
                                       "\n"  // the name the dialog offers
-                                      "select 4\n"
-                                      "save\n"  // no texture could be made: nothing
                                       "select 5\n"
+                                      "save\n"  // no texture could be made: nothing
+                                      "select 6\n"
                                       "save\n"
                                       "exit\n",
                                       status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, "dialog Stream Lens\n"
                    "open file [Open Stream] Streams (*.manifest): $T/lens.manifest\n"
-                   "list 1001 (6 items)\n"
-                   "  0 Texture:rock\n"
-                   "  1 Container:tank\n"
-                   "  2 Sound:hum\n"
-                   "  3 plain\n"
-                   "  4 Texture:junk\n"
-                   "  5 Texture:stub\n"
+                   "list 1001 (7 items)\n"
+                   "  0 Texture:sky\n"
+                   "  1 Texture:rock\n"
+                   "  2 Container:tank\n"
+                   "  3 Sound:hum\n"
+                   "  4 plain\n"
+                   "  5 Texture:junk\n"
+                   "  6 Texture:stub\n"
                    // A selection first drops the shown texture.
+                   "preview black\n"
+                   "preview quad 256x128, texture 256x128 X8R8G8B8, 9 levels\n"
+                   "save file [Save texture] Texture (*.dds) [sky.dds]: $T/sky.dds\n"
                    "preview black\n"
                    "preview quad 4x2, texture 4x2 A8R8G8B8, 3 levels\n"
                    "save file [Save texture] Texture (*.dds) [rock.dds]: $T/rock-out.dds\n"
@@ -107,6 +114,7 @@ TEST(StreamLensScript, PreviewsAndSavesTexturesAndAudio)
                    "preview black\n"
                    "preview black\n"
                    "preview black\n");
+    EXPECT_EQ(ReadFile(temp.path() / "sky.dds"), orvtest::SkyDds());
     EXPECT_EQ(ReadFile(temp.path() / "rock-out.dds"), orvtest::RockDds());
     EXPECT_EQ(ReadFile(temp.path() / "plain.dds"), orvtest::PlainDds());
     EXPECT_EQ(ReadFile(temp.path() / "hum.wav"), orvtest::HumWav());
@@ -121,7 +129,7 @@ TEST(StreamLensScript, PreviewsAndSavesTexturesAndAudio)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names,
               (std::vector<std::string>{"hum.wav", "lens", "lens.bin", "lens.imp", "lens.manifest",
-                                        "lens.relo", "plain.dds", "rock-out.dds"}));
+                                        "lens.relo", "plain.dds", "rock-out.dds", "sky.dds"}));
 }
 
 // A texture wider than the pane is squeezed to its width; a save that cannot be written is
