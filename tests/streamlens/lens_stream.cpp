@@ -78,7 +78,7 @@ uint32_t SkyTexel(uint32_t x, uint32_t y)
     return x << 16 | (y * 2) << 8 | (((x / 8 + y / 8) & 1) ? 0xFF : 0x40);
 }
 
-Bytes SkyImage()
+Bytes SkyTga()
 {
     std::vector<uint32_t> texels;
     for (uint32_t y = 0; y < SkyHeight; ++y)
@@ -104,7 +104,7 @@ StreamBuilder LensStream()
     stream.Add({.typeId = TextureType,
                 .instanceId = 9,
                 .name = "Texture:sky",
-                .data = Prefixed(SkyImage())});
+                .data = Prefixed(SkyTga())});
     stream.Add({.typeId = TextureType,
                 .instanceId = 1,
                 .typeHash = 0x11,
@@ -135,6 +135,11 @@ StreamBuilder LensStream()
     stream.Add({.typeId = ObjectType, .instanceId = 7, .name = "Object:tank", .data = Bytes(8, 0)});
     stream.Add({.typeId = TextureType, .instanceId = 8, .name = "Texture:empty"});
     return stream;
+}
+
+Bytes SkyImage()
+{
+    return SkyTga();
 }
 
 Bytes SkyDds()

@@ -14,6 +14,8 @@ namespace orvtest {
 // listed.
 StreamBuilder LensStream();
 
+// The image file of "Texture:sky".
+Bytes SkyImage();
 // "Texture:sky" as saved: X8R8G8B8 of 256 x 128 with nine levels.
 Bytes SkyDds();
 // "Texture:rock" as saved: A8R8G8B8 of 4 x 2 with three levels.

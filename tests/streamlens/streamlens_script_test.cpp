@@ -179,7 +179,7 @@ TEST(StreamLensScript, SqueezesReportsAndRefuses)
                    "  1 Sound:odd\n"
                    "  2 Sound:mute\n"
                    "preview black\n"
-                   "preview quad 477x16, texture 1024x16 DXT1, 11 levels\n"
+                   "preview quad 557x16, texture 1024x16 DXT1, 11 levels\n"
                    "save file [Save texture] Texture (*.dds) [wide.dds]: $T/missing/wide.dds\n"
                    "message [Save texture] The texture could not be written to "
                    "$T/missing/wide.dds.\n"

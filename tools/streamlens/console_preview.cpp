@@ -14,7 +14,7 @@ namespace orvkit::tools {
 namespace {
 
 // The pane's client area in pixels at the dialog's font, as the Windows build measures it.
-constexpr int PaneWidth = 477;
+constexpr int PaneWidth = 557;
 constexpr int PaneHeight = 577;
 
 class ConsolePreview final : public TexturePreview {
