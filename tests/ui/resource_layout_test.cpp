@@ -3,7 +3,9 @@
 #include "resource_script.h"
 
 #include "imagedeclare_dialog.h"
+#include "missionforge_dialog.h"
 #include "modelgrab_dialog.h"
+#include "radarforge_dialog.h"
 #include "soundgrab_dialog.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +23,8 @@ struct ProgramLayout {
     DialogLayout (*layout)();
 };
 const ProgramLayout Programs[] = {
-    {"imagedeclare", tools::ImageDeclareLayout},
-    {"modelgrab", tools::ModelGrabLayout},
+    {"imagedeclare", tools::ImageDeclareLayout}, {"missionforge", tools::MissionForgeLayout},
+    {"modelgrab", tools::ModelGrabLayout},       {"radarforge", tools::RadarForgeLayout},
     {"soundgrab", tools::SoundGrabLayout},
 };
 
