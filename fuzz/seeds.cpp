@@ -1,10 +1,11 @@
 // Writes the seed corpora of the fuzz targets from the test builders, so that fuzzing starts
 // from well-formed files of every kind instead of from nothing.
 //
-//   fuzz_seeds <folder>    writes <folder>/archive/*, <folder>/stream/*
+//   fuzz_seeds <folder>    writes <folder>/<target>/* for the archive, stream and movie targets
 #include "fuzz_input.h"
 #include "support/archive_builder.h"
 #include "support/stream_builder.h"
+#include "kitchen_movie.h"
 
 #include <filesystem>
 #include <fstream>
@@ -71,5 +72,14 @@ int main(int argc, char** argv)
         const orvtest::StreamFiles stream = LinkedStream(version);
         Put(folder / "stream", "version" + std::to_string(version), StreamInput(stream, stream));
     }
+    const std::pair<const char*, converters_test::MovieFiles> movies[] = {
+        {"kitchen", converters_test::KitchenMovie()},
+        {"smallest", converters_test::SmallestMovie()},
+        {"one-frame", converters_test::OneFrameMovie()},
+    };
+    for (const auto& [name, files] : movies)
+        Put(folder / "movie", name,
+            orvkit::fuzz::JoinParts(
+                {files.constants, files.qel, Bytes(files.dat.begin(), files.dat.end())}));
     return 0;
 }

@@ -1,153 +1,102 @@
-// Converting a generated 64 MiB compressed movie, against the floor of the same job: inflating
-// its body with zlib and writing the result.
+// flashmend on script-heavy compressed movies of 16 and 168 MiB inflated, beside the limit of
+// the same job: inflating the body with zlib and writing an output of the converted movie's
+// size, flushed to the disk as the program's is. Both run interleaved in one process, and the
+// ratios of their medians are printed at the end, with how the time grows with the movie.
 //
-// The movie mixes what real interface movies hold: large binary tags copied unchanged, and
-// action tags and sprites full of extended opcodes and branches (one part in fifteen).
+// Run: flashmend_bench [benchmark flags]; by default 5 interleaved repetitions of each.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "base/file_replace.h"
-#include "movie_bytes.h"
-#include "movie_container.h"
+#include "base/whole_file.h"
+#include "generated_movie.h"
 #include "program.h"
 
 namespace {
 
-using orvkit::tools::Bytes;
 namespace fs = std::filesystem;
+using orvkit::tools::GeneratedKind;
 
-constexpr size_t kMovieBytes = size_t{64} << 20;
-
-void Tag(Bytes& out, uint16_t code, const Bytes& body)
-{
-    orvkit::tools::PutU16(out, static_cast<uint16_t>(code << 6 | 0x3F));
-    orvkit::tools::PutU32(out, static_cast<uint32_t>(body.size()));
-    orvkit::tools::PutBytes(out, body);
-}
-
-// Actions of a typical script: pool, pushes, calls, a loop, a function.
-Bytes Script(std::mt19937& random)
-{
-    Bytes block = {0x88, 0x12, 0x00, 0x02, 0x00};
-    for (char c : std::string("_global\0onPress\0", 16))
-        block.push_back(static_cast<uint8_t>(c));
-    for (int i = 0; i < 200; ++i) {
-        const Bytes body = {
-            0xA1, 0x04, 0x00, 'a',  'b',  'c',  0x00, 0x71,
-            0xB0, 0x01, 0x00, 0x01, 0xB5, 0x01, 0x00, static_cast<uint8_t>(random()),
-            0x73, 0x9D, 0x02, 0x00, 0xF1, 0xFF, 0x5A, 0xA4,
-            0x02, 0x00, 'x',  0x00, 0x72, 0x76};
-        block.insert(block.end(), {0x9B, 0x06, 0x00, 'f', 0x00, 0x00, 0x00,
-                                   static_cast<uint8_t>(body.size()), 0x00});
-        block.insert(block.end(), body.begin(), body.end());
-        block.insert(block.end(), {0x99, 0x02, 0x00, 0x02, 0x00, 0x70, 0x59});
-    }
-    block.push_back(0x00);
-    return block;
-}
-
-Bytes GenerateMovie()
-{
-    std::mt19937 random(64);
-    Bytes movie = {'F',  'W',  'S',  7,    0,    0,    0,    0,    0x78, 0x00, 0x05,
-                   0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, 0x01, 0x00};
-    Bytes image(256 << 10);
-    while (movie.size() < kMovieBytes - (1 << 20)) {
-        // Image data that deflate packs about three to one.
-        for (size_t i = 0; i < image.size(); ++i)
-            image[i] = static_cast<uint8_t>(random() % 16 + (i / 64) % 7);
-        Tag(movie, 36, image);
-        Bytes script = Script(random);
-        Tag(movie, 12, script);
-        Bytes sprite = {0x01, 0x00, 0x01, 0x00};
-        Tag(sprite, 12, script);
-        sprite.insert(sprite.end(), {0x40, 0x00, 0x00, 0x00});
-        Tag(movie, 39, sprite);
-    }
-    movie.insert(movie.end(), {0x40, 0x00, 0x00, 0x00});
-    for (int i = 0; i < 4; ++i)
-        movie[4 + i] = static_cast<uint8_t>(movie.size() >> (8 * i));
-    return movie;
-}
-
-Bytes Compress(const Bytes& movie)
-{
-    uLongf packedLength = compressBound(static_cast<uLong>(movie.size() - 8));
-    Bytes file(8 + packedLength);
-    if (compress(file.data() + 8, &packedLength, movie.data() + 8,
-                 static_cast<uLong>(movie.size() - 8)) != Z_OK)
-        throw std::runtime_error("compress failed");
-    file.resize(8 + packedLength);
-    std::copy_n(movie.begin(), 8, file.begin());
-    file[0] = 'C';
-    return file;
-}
+constexpr int64_t kSizesMiB[] = {16, 168};
 
 struct Fixture {
-    Fixture()
+    explicit Fixture(int64_t mebibytes)
     {
-        folder = fs::temp_directory_path() / "flashmend_bench";
+        folder = fs::temp_directory_path() / ("flashmend_bench_" + std::to_string(mebibytes));
         fs::create_directories(folder);
-        Bytes movie = GenerateMovie();
-        movieLength = movie.size();
-        compressed = Compress(movie);
         input = (folder / "movie.dat").string();
-        std::FILE* file = std::fopen(input.c_str(), "wb");
-        std::fwrite(compressed.data(), 1, compressed.size(), file);
-        std::fclose(file);
+        movieLength = orvkit::tools::WriteGeneratedMovie(GeneratedKind::Scripts,
+                                                         uint64_t(mebibytes) << 20, input)
+                          .movieLength;
+        compressed = *orvkit::base::ReadWholeFile(input);
+        orvkit::tools::RunFlashmend({input});
+        outputLength = fs::file_size(folder / "movie.swf");
     }
     ~Fixture() { fs::remove_all(folder); }
+
     fs::path folder;
-    size_t movieLength;
-    Bytes compressed;
     std::string input;
+    uint64_t movieLength;
+    uint64_t outputLength;
+    std::vector<uint8_t> compressed;
 };
 
-const Fixture& Movie()
+const Fixture& MovieOf(int64_t mebibytes)
 {
-    static const Fixture fixture;
-    return fixture;
+    static std::map<int64_t, std::unique_ptr<Fixture>> fixtures;
+    auto& fixture = fixtures[mebibytes];
+    if (!fixture)
+        fixture = std::make_unique<Fixture>(mebibytes);
+    return *fixture;
 }
 
-void Counters(benchmark::State& state)
+void Counters(benchmark::State& state, const Fixture& movie)
 {
-    state.counters["movie_MiB"] = static_cast<double>(Movie().movieLength) / (1 << 20);
-    state.counters["file_MiB"] = static_cast<double>(Movie().compressed.size()) / (1 << 20);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Movie().movieLength));
+    state.counters["movie_MiB"] = double(movie.movieLength) / (1 << 20);
+    state.counters["output_MiB"] = double(movie.outputLength) / (1 << 20);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * movie.movieLength));
 }
 
-// The floor: one inflate of the body into a buffer of the stored length, then the write.
+// The limit: one inflate of the body into a buffer of the stored length, then a write of as
+// many bytes as the conversion writes.
 void BM_InflateAndWrite(benchmark::State& state)
 {
-    const Fixture& movie = Movie();
-    const std::string output = (movie.folder / "inflated.swf").string();
+    const Fixture& movie = MovieOf(state.range(0));
+    const std::string output = (movie.folder / "limit.swf").string();
     for (auto _ : state) {
-        Bytes out(movie.movieLength);
+        std::unique_ptr<uint8_t[]> inflated(new uint8_t[movie.movieLength]);
         z_stream stream{};
         stream.next_in = const_cast<Bytef*>(movie.compressed.data() + 8);
         stream.avail_in = static_cast<uInt>(movie.compressed.size() - 8);
-        stream.next_out = out.data() + 8;
-        stream.avail_out = static_cast<uInt>(out.size() - 8);
+        stream.next_out = inflated.get() + 8;
+        stream.avail_out = static_cast<uInt>(movie.movieLength - 8);
         inflateInit(&stream);
         if (inflate(&stream, Z_FINISH) != Z_STREAM_END)
             state.SkipWithError("inflate failed");
         inflateEnd(&stream);
-        if (!orvkit::base::ReplaceFileContents(output, out))
+        orvkit::base::ReplacingFile file(output);
+        for (uint64_t left = movie.outputLength; left > 0;) {
+            const uint64_t piece = std::min(left, movie.movieLength);
+            file.Write(inflated.get(), piece);
+            left -= piece;
+        }
+        if (!file.Commit())
             state.SkipWithError("write failed");
     }
-    Counters(state);
+    Counters(state, movie);
 }
 
 // The whole program: read, inflate, convert, write.
 void BM_Flashmend(benchmark::State& state)
 {
-    const Fixture& movie = Movie();
+    const Fixture& movie = MovieOf(state.range(0));
     for (auto _ : state) {
         try {
             orvkit::tools::RunFlashmend({movie.input});
@@ -155,28 +104,79 @@ void BM_Flashmend(benchmark::State& state)
             state.SkipWithError(failure.what());
         }
     }
-    Counters(state);
+    Counters(state, movie);
 }
 
-// Conversion alone, in memory, of a 16 MiB uncompressed movie of nothing but scripts.
-void BM_ActionsOnly(benchmark::State& state)
+void Sizes(benchmark::internal::Benchmark* benchmark)
 {
-    std::mt19937 random(16);
-    Bytes movie = {'F',  'W',  'S',  7,    0,    0,    0,    0,    0x78, 0x00, 0x05,
-                   0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, 0x01, 0x00};
-    while (movie.size() < (size_t{16} << 20))
-        Tag(movie, 12, Script(random));
-    for (int i = 0; i < 4; ++i)
-        movie[4 + i] = static_cast<uint8_t>(movie.size() >> (8 * i));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(orvkit::tools::ConvertMovie(movie));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * movie.size()));
+    for (int64_t size : kSizesMiB)
+        benchmark->Arg(size);
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(BM_InflateAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Flashmend)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ActionsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InflateAndWrite)->Apply(Sizes);
+BENCHMARK(BM_Flashmend)->Apply(Sizes);
+
+// Keeps the median real time of every benchmark, by name and size, for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median" ||
+                (run.run_type == Run::RT_Iteration && !medians_.count(Key(run))))
+                medians_[Key(run)] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void PrintRatios() const
+    {
+        for (int64_t size : kSizesMiB) {
+            const double program = Median("BM_Flashmend", size);
+            const double limit = Median("BM_InflateAndWrite", size);
+            if (program > 0 && limit > 0)
+                std::printf("flashmend / limit at %lld MiB: %.2f\n", (long long)size,
+                            program / limit);
+        }
+        const int64_t small = kSizesMiB[0], large = kSizesMiB[1];
+        for (const char* name : {"BM_Flashmend", "BM_InflateAndWrite"}) {
+            const double first = Median(name, small), last = Median(name, large);
+            const double work = double(MovieOf(large).movieLength) / MovieOf(small).movieLength;
+            if (first > 0 && last > 0)
+                std::printf("%s: %.1fx the movie takes %.1fx the time\n", name, work, last / first);
+        }
+    }
+
+private:
+    static std::string Key(const Run& run)
+    {
+        return run.run_name.function_name + "/" + run.run_name.args;
+    }
+    double Median(const std::string& name, int64_t size) const
+    {
+        auto found = medians_.find(name + "/" + std::to_string(size));
+        return found == medians_.end() ? 0 : found->second;
+    }
+
+    std::map<std::string, double> medians_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    std::vector<char*> arguments{argv[0]};
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    char repetitions[] = "--benchmark_repetitions=5";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.end(), {interleaved, repetitions, aggregates});
+    arguments.insert(arguments.end(), argv + 1, argv + argc);  // later flags win
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

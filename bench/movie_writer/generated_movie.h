@@ -5,7 +5,7 @@
 #define ORVKIT_BENCH_GENERATED_MOVIE_H
 
 #include "orvkit/orvkit.h"
-#include "support/movie_root.h"
+#include "formats/qel/movie_builder.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,7 +42,7 @@ inline void AddFrameBlock(ActionBytes& actions, std::uint64_t frame)
 
 inline std::unique_ptr<Movie> GeneratedMovie(std::uint64_t actionCount)
 {
-    auto movie = orvtest::NewMovie();
+    auto movie = orvkit::formats::NewMovie();
 
     const std::uint64_t frames = actionCount / ActionsPerBlock;
     movie->frames.reserve(frames);

@@ -2,7 +2,10 @@
 // slots where the .qel writer will store the offsets of texts and tables.
 #include "orvkit/orvkit.h"
 
+#include "library_boundary.h"
 #include "qel_format.h"
+
+#include "base/byte_writer.h"
 
 #include <algorithm>
 
@@ -22,17 +25,8 @@ public:
 
     void Byte(std::uint8_t value) { bytes_.push_back(value); }
 
-    void U16(std::uint16_t value)
-    {
-        Byte(static_cast<std::uint8_t>(value));
-        Byte(static_cast<std::uint8_t>(value >> 8));
-    }
-
-    void U32(std::uint32_t value)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-            Byte(static_cast<std::uint8_t>(value >> shift));
-    }
+    void U16(std::uint16_t value) { orvkit::base::ByteWriter(bytes_).u16le(value); }
+    void U32(std::uint32_t value) { orvkit::base::ByteWriter(bytes_).u32le(value); }
 
     // Zero bytes until the next byte lies on a multiple of 4 within the block.
     void Align()
@@ -98,14 +92,12 @@ bool Encode(action_type type, ActionBytes* block, Encoder encode) noexcept
 {
     if (!block)
         return false;
-    try {
+    return orvkit::Guarded(false, [&] {
         PendingAction action(*block, type);
         encode(action);
         action.Append();
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 }  // namespace

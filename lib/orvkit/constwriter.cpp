@@ -2,14 +2,14 @@
 // {type, value} pairs and the texts of the text items.
 #include "orvkit/orvkit.h"
 
-#include "file_commit.h"
+#include "base/byte_order.h"
+#include "base/file_replace.h"
+#include "library_boundary.h"
 #include "qel_format.h"
 
 #include <cstring>
 
 namespace {
-
-using orvkit::PutU32;
 
 constexpr char ConstHeader[20] = "Qel constant file\x1A\0";
 constexpr std::uint32_t ItemTableOffset = 32;
@@ -44,7 +44,7 @@ void GenerateQelConstFile(QelConstData* data, const char* path) noexcept
 {
     if (!data)
         return;
-    try {
+    orvkit::Guarded([&] {
         const std::uint64_t size = ConstFileSize(*data);
         if (size == 0)
             return;
@@ -52,26 +52,25 @@ void GenerateQelConstFile(QelConstData* data, const char* path) noexcept
         std::uint8_t* base = file.data();
 
         std::memcpy(base, ConstHeader, sizeof ConstHeader);
-        PutU32(base + 20, data->movieOffset);
-        PutU32(base + 24, data->itemCount);
-        PutU32(base + 28, ItemTableOffset);
+        orvkit::base::StoreU32le(base + 20, data->movieOffset);
+        orvkit::base::StoreU32le(base + 24, data->itemCount);
+        orvkit::base::StoreU32le(base + 28, ItemTableOffset);
 
         std::uint32_t entry = ItemTableOffset;
         std::uint32_t text = ItemTableOffset + 8 * data->itemCount;
         for (std::uint32_t i = 0; i < data->itemCount; ++i, entry += 8) {
             const QelConstItem& item = *data->items[i];
-            PutU32(base + entry, item.type);
+            orvkit::base::StoreU32le(base + entry, item.type);
             if (item.type != TextItem) {
-                PutU32(base + entry + 4, item.value);
+                orvkit::base::StoreU32le(base + entry + 4, item.value);
                 continue;
             }
-            PutU32(base + entry + 4, text);
+            orvkit::base::StoreU32le(base + entry + 4, text);
             if (item.text)
                 std::memcpy(base + text, item.text->c_str(), orvkit::TextLength(*item.text));
             text += static_cast<std::uint32_t>(ItemTextSize(item));
         }
-        orvkit::CommitFile(path, base, file.size());
-    } catch (...) {
-        // Out of memory: nothing is written.
-    }
+        if (path)
+            orvkit::base::ReplaceFileContents(path, {base, file.size()});
+    });
 }

@@ -1,6 +1,9 @@
 // .mub archives: the big-endian directory, read through a buffer, and entries loaded on demand.
 #include "mub_unpack.h"
+#include "library_boundary.h"
 #include "orvkit/orvkit.h"
+
+#include "base/byte_order.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,8 +26,7 @@ constexpr uint64_t SmallestDirectoryRead = 64 * 1024;
 
 uint32_t LoadU32be(const char* bytes)
 {
-    auto* p = reinterpret_cast<const uint8_t*>(bytes);
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    return orvkit::base::LoadU32be(reinterpret_cast<const uint8_t*>(bytes));
 }
 
 // The first zero byte in [from, end), or end. Names are short and many, so eight bytes are
@@ -206,7 +208,7 @@ std::unique_ptr<FileClass> LoadStoredEntry(MubFile& archive, const MubFileEntry&
 
 }  // namespace
 
-MubFile* MubOpen(const char* path)
+static MubFile* MubOpenUnguarded(const char* path)
 {
     if (!path)
         return nullptr;
@@ -242,19 +244,35 @@ MubFile* MubOpen(const char* path)
     }
 }
 
-unsigned MubGetNumElements(MubFile* archive)
+MubFile* MubOpen(const char* path)
+{
+    return orvkit::Guarded<MubFile*>(nullptr, [&] { return MubOpenUnguarded(path); });
+}
+
+static unsigned MubGetNumElementsUnguarded(MubFile* archive)
 {
     return archive ? archive->entryCount : 0;
 }
 
-const char* MubGetFilename(MubFile* archive, int index)
+unsigned MubGetNumElements(MubFile* archive)
+{
+    return orvkit::Guarded<unsigned>(0, [&] { return MubGetNumElementsUnguarded(archive); });
+}
+
+static const char* MubGetFilenameUnguarded(MubFile* archive, int index)
 {
     if (!archive || index < 0 || static_cast<uint32_t>(index) >= archive->entryCount)
         return nullptr;
     return archive->entries[index].name;
 }
 
-MubFileEntry* MubLoadEntry(MubFile* archive, int index)
+const char* MubGetFilename(MubFile* archive, int index)
+{
+    return orvkit::Guarded<const char*>(nullptr,
+                                        [&] { return MubGetFilenameUnguarded(archive, index); });
+}
+
+static MubFileEntry* MubLoadEntryUnguarded(MubFile* archive, int index)
 {
     if (!archive || index < 0 || static_cast<uint32_t>(index) >= archive->entryCount)
         return nullptr;
@@ -285,7 +303,13 @@ MubFileEntry* MubLoadEntry(MubFile* archive, int index)
     }
 }
 
-MubFileEntry* MubLoadEntryByName(MubFile* archive, const char* name)
+MubFileEntry* MubLoadEntry(MubFile* archive, int index)
+{
+    return orvkit::Guarded<MubFileEntry*>(nullptr,
+                                          [&] { return MubLoadEntryUnguarded(archive, index); });
+}
+
+static MubFileEntry* MubLoadEntryByNameUnguarded(MubFile* archive, const char* name)
 {
     if (!archive || !name)
         return nullptr;
@@ -295,7 +319,18 @@ MubFileEntry* MubLoadEntryByName(MubFile* archive, const char* name)
     return nullptr;
 }
 
-void MubClose(MubFile* archive)
+MubFileEntry* MubLoadEntryByName(MubFile* archive, const char* name)
+{
+    return orvkit::Guarded<MubFileEntry*>(
+        nullptr, [&] { return MubLoadEntryByNameUnguarded(archive, name); });
+}
+
+static void MubCloseUnguarded(MubFile* archive)
 {
     delete archive;
+}
+
+void MubClose(MubFile* archive)
+{
+    orvkit::Guarded([&] { MubCloseUnguarded(archive); });
 }

@@ -1,4 +1,4 @@
-// Building blocks shared by the .qel and .const writers: stored texts and little-endian fields.
+// Building blocks shared by the .qel and .const writers: stored texts and float bit patterns.
 #ifndef ORVKIT_QEL_FORMAT_H
 #define ORVKIT_QEL_FORMAT_H
 
@@ -28,20 +28,6 @@ inline std::uint64_t StoredTextSize(const std::string& text)
 inline std::uint64_t RoundUp4(std::uint64_t size)
 {
     return (size + 3) & ~std::uint64_t{3};
-}
-
-inline void PutU16(std::uint8_t* at, std::uint16_t value)
-{
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-inline void PutU32(std::uint8_t* at, std::uint32_t value)
-{
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-    at[2] = static_cast<std::uint8_t>(value >> 16);
-    at[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
 // Floats travel as their bit pattern, never through a conversion. Taken by reference: passing a

@@ -7,7 +7,9 @@
 // cursor, stored as they are computed.
 #include "orvkit/orvkit.h"
 
-#include "file_commit.h"
+#include "base/byte_order.h"
+#include "base/file_replace.h"
+#include "library_boundary.h"
 #include "qel_format.h"
 
 #include <array>
@@ -102,13 +104,13 @@ public:
     void U16(std::uint64_t at, std::uint16_t value)
     {
         if (buffer_)
-            orvkit::PutU16(buffer_ + at, value);
+            orvkit::base::StoreU16le(buffer_ + at, value);
     }
 
     void U32(std::uint64_t at, std::uint32_t value)
     {
         if (buffer_)
-            orvkit::PutU32(buffer_ + at, value);
+            orvkit::base::StoreU32le(buffer_ + at, value);
     }
 
     void I32(std::uint64_t at, std::int32_t value) { U32(at, static_cast<std::uint32_t>(value)); }
@@ -703,7 +705,7 @@ void GenerateQelQelFile(Movie* movie, const char* path) noexcept
 {
     if (!movie)
         return;
-    try {
+    orvkit::Guarded([&] {
         QelLayout layout;
         if (!QelWalk(layout).WriteMovie(*movie))
             return;
@@ -714,8 +716,7 @@ void GenerateQelQelFile(Movie* movie, const char* path) noexcept
         layout.Attach(file.data());
         if (!QelWalk(layout).WriteMovie(*movie) || !layout.Filled())
             return;
-        orvkit::CommitFile(path, file.data(), file.size());
-    } catch (...) {
-        // Out of memory: nothing is written.
-    }
+        if (path)
+            orvkit::base::ReplaceFileContents(path, file);
+    });
 }

@@ -4,7 +4,7 @@
 #include "stream_files.h"
 
 #include "asset_index.h"
-#include "byte_view.h"
+#include "base/byte_reader.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,7 +13,7 @@ namespace orvkit {
 
 namespace {
 
-bool ReadHeader(ByteView& view, ManifestHeader& header)
+bool ReadHeader(base::ByteReader& view, ManifestHeader& header)
 {
     return view.u8(header.byte0) && view.u8(header.byte1) && view.u16le(header.version) &&
            view.u32le(header.stamp) && view.u32le(header.schema) && view.u32le(header.assetCount) &&
@@ -28,7 +28,7 @@ bool HasExtraWord(uint16_t version)
     return version == 6 || version == 256;
 }
 
-bool ReadEntry(ByteView& view, bool withExtra, ManifestAssetEntry& entry)
+bool ReadEntry(base::ByteReader& view, bool withExtra, ManifestAssetEntry& entry)
 {
     return view.u32le(entry.typeId) && view.u32le(entry.instanceId) && view.u32le(entry.typeHash) &&
            view.u32le(entry.instanceHash) && view.u32le(entry.refOffset) &&
@@ -54,7 +54,7 @@ void CopyEntry(const ManifestAssetEntry& entry, Asset& asset)
     asset.extra = entry.extra;
 }
 
-std::vector<AssetReference> ReadReferences(ByteView pool)
+std::vector<AssetReference> ReadReferences(base::ByteReader pool)
 {
     std::vector<AssetReference> references(pool.size() / 8);
     for (AssetReference& reference : references) {
@@ -66,7 +66,7 @@ std::vector<AssetReference> ReadReferences(ByteView pool)
 
 // Records of a kind byte, a name and a zero byte; a last name without its zero byte runs to the
 // pool's end.
-std::vector<ReferencedManifest> ReadReferencedManifests(ByteView pool)
+std::vector<ReferencedManifest> ReadReferencedManifests(base::ByteReader pool)
 {
     std::vector<ReferencedManifest> records;
     uint8_t kind;
@@ -86,7 +86,7 @@ std::vector<ReferencedManifest> ReadReferencedManifests(ByteView pool)
 
 // A pool copied with one zero byte behind it, so that every text in it ends inside it and an
 // offset at or past its end reads as "".
-std::vector<char> ReadTextPool(ByteView pool)
+std::vector<char> ReadTextPool(base::ByteReader pool)
 {
     std::vector<char> texts(pool.size() + 1);
     if (pool.size() > 0)
@@ -124,7 +124,7 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
         bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0;
     uint32_t dataStart = prefixed ? 8 : 4;
 
-    ByteView view(bytes.data(), bytes.size());
+    base::ByteReader view(bytes.data(), bytes.size());
     auto stream = std::make_unique<ManifestStream>();
     stream->basePath = base;
     stream->bin = contents.bin;
@@ -140,7 +140,7 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
     if (announced > view.remaining())
         return nullptr;
 
-    ByteView entries, referencePool, referencedManifestPool, namePool, sourcePool;
+    base::ByteReader entries, referencePool, referencedManifestPool, namePool, sourcePool;
     view.sub(static_cast<size_t>(entryBytes), entries);
     view.sub(header.referencePoolBytes, referencePool);
     view.sub(header.referencedManifestBytes, referencedManifestPool);

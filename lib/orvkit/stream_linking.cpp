@@ -1,6 +1,7 @@
 // Relocation and linking of loaded assets. The stored bytes are never changed: each relocated
 // or linked word is recorded beside them with where it points, and StreamResolveWord follows it.
-#include "byte_view.h"
+#include "base/byte_reader.h"
+#include "library_boundary.h"
 #include "orvkit/orvkit.h"
 
 #include <new>
@@ -18,7 +19,7 @@ bool WordFits(uint32_t offset, uint32_t size)
 
 uint32_t WordAt(const uint8_t* bytes, uint32_t index)
 {
-    return orvkit::ByteView::LoadU32le(bytes + 4 * uint64_t(index));
+    return orvkit::base::LoadU32le(bytes + 4 * uint64_t(index));
 }
 
 // Records that word i of the asset's import block now points at target's data.
@@ -35,7 +36,7 @@ void LinkSlot(Asset& asset, uint32_t i, const Asset& target)
 
 }  // namespace
 
-void StreamParseRelocations(Asset* asset)
+static void StreamParseRelocationsUnguarded(Asset* asset)
 {
     if (!asset || !asset->loaded || !asset->loadedData || asset->relocSize == 0)
         return;
@@ -49,12 +50,17 @@ void StreamParseRelocations(Asset* asset)
             break;
         if (!WordFits(offset, data.size))
             continue;
-        uint32_t stored = orvkit::ByteView::LoadU32le(data.bytes.get() + offset);
+        uint32_t stored = orvkit::base::LoadU32le(data.bytes.get() + offset);
         data.words.insert_or_assign(offset, AssetWordTarget{data.bytes.get(), data.size, stored});
     }
 }
 
-int StreamParseImports(Asset* asset, Manifest* manifest)
+void StreamParseRelocations(Asset* asset)
+{
+    orvkit::Guarded([&] { StreamParseRelocationsUnguarded(asset); });
+}
+
+static int StreamParseImportsUnguarded(Asset* asset, Manifest* manifest)
 {
     if (!asset || !manifest)
         return 0;
@@ -106,7 +112,13 @@ int StreamParseImports(Asset* asset, Manifest* manifest)
     }
 }
 
-const uint8_t* StreamResolveWord(const Asset* asset, uint32_t wordOffset, uint32_t length)
+int StreamParseImports(Asset* asset, Manifest* manifest)
+{
+    return orvkit::Guarded<int>(0, [&] { return StreamParseImportsUnguarded(asset, manifest); });
+}
+
+static const uint8_t* StreamResolveWordUnguarded(const Asset* asset, uint32_t wordOffset,
+                                                 uint32_t length)
 {
     if (!asset || !asset->loaded || !asset->loadedData)
         return nullptr;
@@ -118,4 +130,10 @@ const uint8_t* StreamResolveWord(const Asset* asset, uint32_t wordOffset, uint32
     if (uint64_t(target.offset) + length > target.size)
         return nullptr;
     return target.bytes + target.offset;
+}
+
+const uint8_t* StreamResolveWord(const Asset* asset, uint32_t wordOffset, uint32_t length)
+{
+    return orvkit::Guarded<const uint8_t*>(
+        nullptr, [&] { return StreamResolveWordUnguarded(asset, wordOffset, length); });
 }

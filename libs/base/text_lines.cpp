@@ -6,6 +6,8 @@ namespace orvkit::base {
 
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
+    if (text.empty())
+        return {};  // and no search through the null data of an empty file's buffer
     if (const void* zero = std::memchr(text.data(), 0, text.size()))
         text =
             text.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));

@@ -16,6 +16,7 @@ TEST(SplitLinesTest, SplitsAtEveryLineEndAndDropsEmptyLines)
         Lines lines;
     } cases[] = {
         {"", {}},
+        {std::string_view(), {}},
         {"a", {"a"}},
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb\rc", {"a", "b", "c"}},

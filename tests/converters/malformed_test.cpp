@@ -40,7 +40,7 @@ protected:
     {
         const orvkit::formats::QelView qelView(qel.data(), qel.size(), "m.qel");
         const orvkit::formats::QelView constView(constants.data(), constants.size(), "m.const");
-        orvkit::formats::TextOut out;
+        orvkit::base::TextOut out;
         try {
             const orvkit::formats::QelConstData table = orvkit::formats::LoadConstTable(constView);
             if (print) {

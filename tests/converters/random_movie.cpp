@@ -1,6 +1,6 @@
 #include "random_movie.h"
 
-#include "support/movie_root.h"
+#include "formats/qel/movie_builder.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,7 +11,7 @@
 namespace converters_test {
 namespace {
 
-constexpr uint32_t kSignature = orvtest::CharacterSignature;
+constexpr uint32_t kSignature = orvkit::formats::CharacterSignature;
 
 uint32_t Stored(const std::string& text)
 {
@@ -56,8 +56,7 @@ public:
         }
         Frames(movie->frameCount, movie->frames, 4);
         for (int i = Below(10); i > 0; --i) {
-            movie->characters.push_back(Character().release());
-            ++movie->characterCount;
+            orvkit::formats::AddCharacter(*movie, Character());
         }
         return movie;
     }
@@ -507,7 +506,7 @@ std::unique_ptr<Movie> RandomMovie(const RandomMovieOptions& options)
 
 std::unique_ptr<Movie> LargeMovie(uint32_t actionCount)
 {
-    auto movie = orvtest::NewMovie();
+    auto movie = orvkit::formats::NewMovie();
     for (uint32_t done = 0; done < actionCount; done += 100) {
         auto frame = std::make_unique<Frame>();
         auto item = std::make_unique<ActionItem>();
@@ -528,14 +527,10 @@ std::unique_ptr<Movie> LargeMovie(uint32_t actionCount)
         movie->frames.push_back(std::move(frame));
         ++movie->frameCount;
     }
-    auto shape = std::make_unique<Shape>();
-    shape->kind = CharacterKind::Shape;
-    shape->signature = kSignature;
-    shape->bottom = 768;
-    shape->right = 1024;
-    shape->geometry = 1;
-    movie->characters.push_back(shape.release());
-    ++movie->characterCount;
+    Shape& shape = orvkit::formats::AddCharacter<Shape>(*movie);
+    shape.bottom = 768;
+    shape.right = 1024;
+    shape.geometry = 1;
     return movie;
 }
 

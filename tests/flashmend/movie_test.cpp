@@ -27,7 +27,7 @@ TEST_P(MovieTest, ConvertedMovieConvertsToItself)
 INSTANTIATE_TEST_SUITE_P(Movies, MovieTest, testing::ValuesIn(MovieCases()),
                          [](const auto& row) { return row.param.name; });
 
-// A body that packs far better than most grows its buffer several times while it inflates.
+// A body that packs far better than most is inflated a piece at a time all the same.
 TEST(MovieTest, CompressedMovieThatPacksVeryWellInflatesWhole)
 {
     const Bytes zeros = LongTag(87, Bytes(4u << 20, 0));
@@ -35,6 +35,28 @@ TEST(MovieTest, CompressedMovieThatPacksVeryWellInflatesWhole)
     const Bytes converted =
         Movie(7, Cat({zeros, Hex("09 03 96 05 00 07 01 00 00 00 00 40 00 00 00")}));
     EXPECT_EQ(ConvertMovie(Compress(movie)), converted);
+}
+
+// Tags larger than the pieces a body is inflated in and written out in: a copied one, which goes
+// through in pieces, and a sprite, which is rebuilt whole; compressed and not.
+TEST(MovieTest, TagsLargerThanAPieceConvertWhole)
+{
+    const Bytes image = LongTag(87, Bytes(3u << 20, 7));
+    const Bytes script = Tag(12, Hex("5A 00"));
+    const Bytes convertedScript = Hex("09 03 96 05 00 07 01 00 00 00 00");
+    const Bytes sprite = Cat({Hex("01 00 01 00"), image, script, Hex("00 00")});
+    const Bytes spriteOut = Cat({Hex("01 00 01 00"), image, convertedScript, Hex("00 00")});
+    const std::pair<Bytes, Bytes> cases[] = {
+        {Movie(7, Cat({image, script, Hex("40 00 00 00")})),
+         Movie(7, Cat({image, convertedScript, Hex("40 00 00 00")}))},
+        {Movie(7, Cat({Tag(39, sprite), Hex("40 00 00 00")})),
+         Movie(7, Cat({Hex("FF 09"), U32(static_cast<uint32_t>(spriteOut.size())), spriteOut,
+                       Hex("40 00 00 00")}))},
+    };
+    for (const auto& [movie, converted] : cases) {
+        EXPECT_EQ(ConvertMovie(movie), converted);
+        EXPECT_EQ(ConvertMovie(Compress(movie)), converted);
+    }
 }
 
 // Inside a sprite only its action and placement tags are rebuilt; a sprite or a button

@@ -3,9 +3,17 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
+
+#if !defined(_WIN32)
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "base/console_main.h"
 #include "movie_cases.h"
+#include "movie_container.h"
 #include "program.h"
 #include "swf_builder.h"
 
@@ -153,6 +161,50 @@ TEST_F(ProgramTest, MovieLargerThanABufferCanBeFailsCleanly)
     EXPECT_EQ(Files(), (std::vector<std::string>{"menu.dat"}));
     EXPECT_TRUE(OneErrorLine()) << errors_;
 }
+
+#if !defined(_WIN32)
+// Runs killed at random moments, most of them while their output is being written: the output
+// is then still the old file or the whole new one, and the next run leaves nothing of theirs.
+TEST_F(ProgramTest, KilledRunsLeaveTheOldOutputAndNothingOnceTheNextRunIsDone)
+{
+    const Bytes movie = Movie(7, Cat({LongTag(87, Bytes(48u << 20, 0x5A)), Tag(12, Hex("5A 73 00")),
+                                      Hex("40 00 00 00")}));
+    const Bytes converted = ConvertMovie(movie);
+    const Bytes old = Hex("01 02 03");
+    Write("menu.dat", Compress(movie));
+    Write("menu.swf", old);
+    const std::vector<std::string> own{"menu.dat", "menu.swf"};
+
+    std::mt19937 random(14);
+    for (int round = 0; round < 6; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                RunFlashmend({PathOf("menu.dat")});
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        // Once the run's own file is there it is writing; the kill follows a little later.
+        int status = 0;
+        pid_t ended = 0;
+        while (Files() == own && (ended = waitpid(child, &status, WNOHANG)) == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (ended == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % 30));
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        const Bytes now = Read("menu.swf");
+        EXPECT_TRUE(now == old || now == converted) << "round " << round;
+    }
+    EXPECT_EQ(Run({PathOf("menu.dat")}), 0) << errors_;
+    EXPECT_EQ(Read("menu.swf"), converted);
+    EXPECT_EQ(Files(), own);
+}
+#endif
 
 TEST_F(ProgramTest, InputsThatCannotBeUsedFail)
 {

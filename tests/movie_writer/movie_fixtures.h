@@ -4,8 +4,10 @@
 #define ORVKIT_TESTS_MOVIE_FIXTURES_H
 
 #include "orvkit/orvkit.h"
+
+#include "base/byte_order.h"
 #include "support/byte_writer.h"
-#include "support/movie_root.h"
+#include "formats/qel/movie_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@ namespace fixtures {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t Signature = orvtest::CharacterSignature;
+constexpr std::uint32_t Signature = orvkit::formats::CharacterSignature;
 
 using orvtest::ReadFile;
 using orvtest::TempFolder;
@@ -92,38 +94,27 @@ inline ::testing::AssertionResult SameBytes(const Bytes& expected, const Bytes& 
 
 inline std::uint32_t WordAt(const Bytes& bytes, std::size_t at)
 {
-    return std::uint32_t{bytes.at(at)} | std::uint32_t{bytes.at(at + 1)} << 8 |
-           std::uint32_t{bytes.at(at + 2)} << 16 | std::uint32_t{bytes.at(at + 3)} << 24;
+    return orvkit::base::LoadU32le(&bytes.at(at + 3) - 3);
 }
 
-// Appends a record to a list and counts it; the list may hold records of a base type.
+// The suite's movie builder, with the pointers these tests keep to what they add.
 template <typename Base, typename T>
 T* Append(std::vector<std::unique_ptr<Base>>& list, std::uint32_t& count, std::unique_ptr<T> entry)
 {
-    T* raw = entry.get();
-    list.push_back(std::move(entry));
-    ++count;
-    return raw;
+    return &orvkit::formats::Append(list, count, std::move(entry));
 }
 
-using orvtest::NewMovie;
+using orvkit::formats::AddConstant;
+using orvkit::formats::AddEmptySlot;
+using orvkit::formats::NewMovie;
 
+// kind: the record type's own, or one that no record type has, for the writer's refusals.
 template <typename T>
 T* AddCharacter(Movie& movie, CharacterKind kind)
 {
-    auto character = std::make_unique<T>();
+    T* character = &orvkit::formats::AddCharacter<T>(movie);
     character->kind = kind;
-    character->signature = Signature;
-    T* raw = character.release();
-    movie.characters.push_back(raw);
-    ++movie.characterCount;
-    return raw;
-}
-
-inline void AddEmptySlot(Movie& movie)
-{
-    movie.characters.push_back(nullptr);
-    ++movie.characterCount;
+    return character;
 }
 
 inline Frame* AddFrame(std::vector<std::unique_ptr<Frame>>& frames, std::uint32_t& frameCount)
@@ -134,15 +125,9 @@ inline Frame* AddFrame(std::vector<std::unique_ptr<Frame>>& frames, std::uint32_
 template <typename T>
 T* AddItem(Frame& frame, FrameItemKind kind)
 {
-    auto item = std::make_unique<T>();
+    T* item = &orvkit::formats::AddItem<T>(frame);
     item->kind = kind;
-    return Append(frame.items, frame.itemCount, std::move(item));
-}
-
-inline void AddConstant(ActionBytes& actions, std::uint32_t index)
-{
-    actions.constants.push_back(index);
-    ++actions.constantCount;
+    return item;
 }
 
 inline ActionPushData* AddPush(ActionBytes& actions, std::initializer_list<std::uint32_t> values)

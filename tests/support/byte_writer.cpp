@@ -1,5 +1,7 @@
 #include "support/byte_writer.h"
 
+#include "base/byte_writer.h"
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -11,38 +13,32 @@ namespace orvtest {
 
 void AppendU16le(Bytes& bytes, uint16_t value)
 {
-    bytes.push_back(static_cast<uint8_t>(value));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
+    orvkit::base::ByteWriter(bytes).u16le(value);
 }
 
 void AppendU32le(Bytes& bytes, uint32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<uint8_t>(value >> shift));
+    orvkit::base::ByteWriter(bytes).u32le(value);
 }
 
 void AppendU32be(Bytes& bytes, uint32_t value)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back(static_cast<uint8_t>(value >> shift));
+    orvkit::base::ByteWriter(bytes).u32be(value);
 }
 
 void AppendText(Bytes& bytes, const std::string& text)
 {
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    bytes.push_back(0);
+    orvkit::base::ByteWriter(bytes).cstring(text);
 }
 
 void PutU32le(Bytes& bytes, size_t offset, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes.at(offset + i) = static_cast<uint8_t>(value >> (8 * i));
+    orvkit::base::ByteWriter(bytes).patchU32le(offset, value);
 }
 
 void PutU32be(Bytes& bytes, size_t offset, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes.at(offset + i) = static_cast<uint8_t>(value >> (24 - 8 * i));
+    orvkit::base::StoreU32be(&bytes.at(offset + 3) - 3, value);
 }
 
 Bytes FromHex(const std::string& hex)

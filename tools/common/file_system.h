@@ -3,6 +3,8 @@
 #ifndef ORVKIT_TOOLS_FILE_SYSTEM_H
 #define ORVKIT_TOOLS_FILE_SYSTEM_H
 
+#include "base/native_path.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,14 +16,12 @@
 
 namespace orvkit::tools {
 
-// The one place where a path of the Windows form reaches the file system: on POSIX every '\'
-// becomes '/'.
-std::filesystem::path NativePath(std::string_view path);
+// Names reach the file system through the base's one conversion.
+using base::JoinPath;
+using base::NativePath;
 
-// folder + separator + name, with the separator of the platform.
-std::string JoinPath(std::string_view folder, std::string_view name);
-
-// A file being written. Nothing is final until Finish has flushed it to the disk and closed it.
+// A file being written. Nothing is at its name until Finish has flushed it to the disk and put
+// it there; a file already at that name stays as it was until then.
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
@@ -32,13 +32,13 @@ public:
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    // Creates or empties the file; null when it cannot be created.
+    // A new file for the name; null when it cannot be written there.
     virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
     virtual std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) = 0;
     // Fails when the target exists, unless replace is set.
     virtual bool Rename(const std::string& from, const std::string& to, bool replace) = 0;
     virtual bool Remove(const std::string& path) = 0;
-    // Replaces a target that exists.
+    // Replaces a target that exists only once the whole copy is on the disk.
     virtual bool Copy(const std::string& from, const std::string& to) = 0;
     virtual bool MakeDirectory(const std::string& path) = 0;
     virtual bool Exists(const std::string& path) = 0;
@@ -51,8 +51,7 @@ public:
 
 FileSystem& RealFileSystem();
 
-// Writes the bytes to "<path>.tmp", then moves that over the path, so that a failed write
-// leaves the previous file as it was.
+// Writes the bytes as the file at path; a failed write leaves the previous file as it was.
 bool WriteFileReplacing(FileSystem& fs, const std::string& path, const void* bytes,
                         std::size_t count);
 

@@ -1,10 +1,13 @@
 #include "action_converter.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "base/byte_order.h"
 #include "extended_rewrites.h"
 
 namespace orvkit::tools {
@@ -28,32 +31,6 @@ std::span<const uint8_t> AsBytes(std::string_view text)
 {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
-
-// The rewrite is written once, for both ConvertAction and its measuring twin, so the two
-// cannot disagree about a size.
-class CountingSink {
-public:
-    void Put(std::span<const uint8_t> bytes) { count_ += bytes.size(); }
-    void Put(std::string_view bytes) { count_ += bytes.size(); }
-    void PutByte(uint8_t) { ++count_; }
-    void PutWord(uint16_t) { count_ += 2; }
-    size_t count() const { return count_; }
-
-private:
-    size_t count_ = 0;
-};
-
-class BlockSink {
-public:
-    explicit BlockSink(Bytes& block) : block_(block) {}
-    void Put(std::span<const uint8_t> bytes) { PutBytes(block_, bytes); }
-    void Put(std::string_view bytes) { PutBytes(block_, AsBytes(bytes)); }
-    void PutByte(uint8_t value) { PutU8(block_, value); }
-    void PutWord(uint16_t value) { PutU16(block_, value); }
-
-private:
-    Bytes& block_;
-};
 
 [[noreturn]] void Refuse(std::string_view name, std::string_view reason)
 {
@@ -85,22 +62,62 @@ void CheckTextOperand(const ExtendedRewrite& row, std::span<const uint8_t> text)
         Refuse(row.name, "has a text too long for an ActionPush");
 }
 
-template <typename Sink>
-void WriteRewrite(const ExtendedRewrite& row, MovieReader& record,
-                  std::optional<uint8_t> globalIndex, Sink& out)
+// What a rewrite writes, as up to four pieces in order. It is worked out once, for both
+// ConvertAction and its measuring twin, so the two cannot disagree about a size; the writer then
+// takes the room for all of it at once.
+class Rewritten {
+public:
+    Rewritten() = default;
+    Rewritten(const Rewritten&) = delete;  // pieces may point into its own bytes
+    Rewritten& operator=(const Rewritten&) = delete;
+
+    void Add(std::span<const uint8_t> piece)
+    {
+        pieces_[count_++] = piece;
+        size_ += piece.size();
+    }
+    void Add(std::string_view piece) { Add(AsBytes(piece)); }
+    // A few bytes of its own, such as a text push's head.
+    void AddOwn(std::initializer_list<uint8_t> bytes)
+    {
+        uint8_t* at = own_ + ownUsed_;
+        for (uint8_t byte : bytes)
+            own_[ownUsed_++] = byte;
+        Add(std::span<const uint8_t>(at, bytes.size()));
+    }
+    size_t size() const { return size_; }
+    void CopyTo(uint8_t* out) const
+    {
+        for (size_t i = 0; i < count_; ++i) {
+            if (!pieces_[i].empty())
+                std::memcpy(out, pieces_[i].data(), pieces_[i].size());
+            out += pieces_[i].size();
+        }
+    }
+
+private:
+    std::span<const uint8_t> pieces_[4];
+    size_t count_ = 0;
+    size_t size_ = 0;
+    uint8_t own_[4] = {};
+    size_t ownUsed_ = 0;
+};
+
+void Rewrite(const ExtendedRewrite& row, MovieReader& record, std::optional<uint8_t> globalIndex,
+             Rewritten& out)
 {
     record.U8();  // the opcode
     switch (row.operand) {
     case Operand::None:
-        out.Put(row.pushHead);
+        out.Add(row.pushHead);
         break;
     case Operand::GlobalIndex:
         if (!globalIndex) {
-            out.Put(kPushGlobalLiteral);
+            out.Add(kPushGlobalLiteral);
             return;
         }
-        out.Put(row.pushHead);
-        out.PutByte(*globalIndex);
+        out.Add(row.pushHead);
+        out.AddOwn({*globalIndex});
         break;
     case Operand::Byte:
     case Operand::Word:
@@ -108,29 +125,21 @@ void WriteRewrite(const ExtendedRewrite& row, MovieReader& record,
         size_t width = OperandWidth(row.operand);
         if (record.U16() != width)
             Refuse(row.name, "has an operand length that does not match its opcode");
-        out.Put(row.pushHead);
-        out.Put(record.Take(width));
-        out.Put(row.pushTail);
+        out.Add(row.pushHead);
+        out.Add(record.Take(width));
+        out.Add(row.pushTail);
         break;
     }
     case Operand::Text: {
         std::span<const uint8_t> text = record.Take(record.U16());
         CheckTextOperand(row, text);
-        out.PutByte(0x96);
-        out.PutWord(static_cast<uint16_t>(text.size() + 1));
-        out.PutByte(0x00);
-        out.Put(text);
+        const auto length = static_cast<uint16_t>(text.size() + 1);
+        out.AddOwn({0x96, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), 0x00});
+        out.Add(text);
         break;
     }
     }
-    out.Put(row.actions);
-}
-
-// Output actions of a rewrite: its push, when it has one, and each one-byte action after it.
-uint32_t OutputActionCount(const ExtendedRewrite& row)
-{
-    bool pushes = row.operand == Operand::Text || !row.pushHead.empty();
-    return (pushes ? 1 : 0) + static_cast<uint32_t>(row.actions.size());
+    out.Add(row.actions);
 }
 
 // Steps over a standard action record and returns its payload.
@@ -159,26 +168,26 @@ bool IsGlobalName(std::span<const uint8_t> text)
 
 ActionStep ActionConverter::ConvertAction(MovieReader action, Bytes& block)
 {
-    if (block.size() > kMaxBlockLength)
+    const size_t entryOutput = block.size();
+    if (entryOutput > kMaxBlockLength)
         throw MalformedMovie("an action block grows past 4 GiB");
     const size_t entryInput = action.position();
-    const size_t entryOutput = block.size();
-    landmarks_.push_back({entryInput, static_cast<uint32_t>(entryOutput), outputActions_});
+    landmarks_.push_back({static_cast<uint32_t>(entryInput), static_cast<uint32_t>(entryOutput)});
 
     MovieReader record = action;
     const uint8_t opcode = record.PeekU8();
     if (const ExtendedRewrite* row = FindExtendedRewrite(opcode)) {
-        BlockSink sink(block);
-        WriteRewrite(*row, record, globalIndex_, sink);
-        outputActions_ += OutputActionCount(*row);
+        Rewritten rewritten;
+        Rewrite(*row, record, globalIndex_, rewritten);
+        block.resize(entryOutput + rewritten.size());
+        rewritten.CopyTo(block.data() + entryOutput);
     } else {
         record.U8();
         MovieReader payload = StandardRecord(record, opcode);
         PutBytes(block, action.Take(record.position() - entryInput));
-        ++outputActions_;
         NoteCountingFields(opcode, payload, entryOutput);
     }
-    blockEnd_ = record.position();
+    blockEnd_ = static_cast<uint32_t>(record.position());
     return {static_cast<uint32_t>(record.position() - entryInput),
             static_cast<uint32_t>(block.size() - entryOutput)};
 }
@@ -261,10 +270,10 @@ ActionStep ActionConverter::ConvertedActionSize(MovieReader action) const
     MovieReader record = action;
     const uint8_t opcode = record.PeekU8();
     if (const ExtendedRewrite* row = FindExtendedRewrite(opcode)) {
-        CountingSink sink;
-        WriteRewrite(*row, record, globalIndex_, sink);
+        Rewritten rewritten;
+        Rewrite(*row, record, globalIndex_, rewritten);
         return {static_cast<uint32_t>(record.position() - action.position()),
-                static_cast<uint32_t>(sink.count())};
+                static_cast<uint32_t>(rewritten.size())};
     }
     record.U8();
     StandardRecord(record, opcode);
@@ -310,10 +319,19 @@ size_t ActionConverter::FindLandmark(size_t input, size_t from) const
     return static_cast<size_t>(found - landmarks_.begin());
 }
 
+// Output actions written from `from` to `to` of the block: every one is a whole standard record.
+uint32_t ActionConverter::OutputActions(const Bytes& block, size_t from, size_t to)
+{
+    uint32_t actions = 0;
+    for (size_t at = from; at < to; ++actions)
+        at += block[at] <= 0x80 ? 1 : 3 + base::LoadU16le(&block[at + 1]);
+    return actions;
+}
+
 void ActionConverter::ApplyFixups(Bytes& block)
 {
     if (!landmarks_.empty()) {
-        landmarks_.push_back({blockEnd_, static_cast<uint32_t>(block.size()), outputActions_});
+        landmarks_.push_back({blockEnd_, static_cast<uint32_t>(block.size())});
         size_t previous = 0;
         for (const BranchFixup& fixup : fixups_) {
             const size_t first = FindLandmark(fixup.baseInput, previous);
@@ -322,7 +340,8 @@ void ActionConverter::ApplyFixups(Bytes& block)
             if (fixup.field == BranchFixup::Field::SkipCount) {
                 if (fixup.targetInput >= landmarks_.size() - first)
                     throw MalformedMovie("a WaitForFrame skips past the end of its block");
-                uint32_t skipped = landmarks_[first + fixup.targetInput].actions - base.actions;
+                uint32_t skipped =
+                    OutputActions(block, base.output, landmarks_[first + fixup.targetInput].output);
                 if (skipped > 0xFF)
                     throw MalformedMovie("a WaitForFrame skip count no longer fits 8 bits");
                 block.at(fixup.fieldPosition) = static_cast<uint8_t>(skipped);
@@ -340,7 +359,6 @@ void ActionConverter::ApplyFixups(Bytes& block)
     }
     fixups_.clear();
     landmarks_.clear();
-    outputActions_ = 0;
 }
 
 }  // namespace orvkit::tools

@@ -1,7 +1,7 @@
 #pragma once
 // Converts action blocks that use the game's extended opcodes into standard SWF actions.
 //
-// A block is converted one action at a time into its block buffer, which may start with
+// A block is converted one action at a time, appended where it stands in the output, after
 // prefix bytes of the enclosing record. Fields that count output bytes or actions (branch
 // offsets, function code sizes, With and Try sizes, WaitForFrame skip counts) are recorded as
 // fixups and filled by ApplyFixups from the input-to-output positions of the whole block.
@@ -28,7 +28,7 @@ struct BranchFixup {
         SkipCount,  // unsigned 8 bits: output actions among the next `targetInput` input actions
     };
     Field field;
-    uint32_t fieldPosition;  // block position of the field's first byte
+    uint32_t fieldPosition;  // output position of the field's first byte
     size_t baseInput;        // input position the value is counted from
     size_t targetInput;      // input position the field must reach (SkipCount: an action count)
 };
@@ -49,10 +49,11 @@ public:
     std::optional<uint8_t> globalIndex() const { return globalIndex_; }
 
 private:
+    // Where an action's conversion starts: kept for every action of a block, so that any field
+    // can be resolved from the input positions it names.
     struct Landmark {
-        size_t input;      // input position of an action start, or of the block end
-        uint32_t output;   // block position where its conversion starts
-        uint32_t actions;  // output actions written before it in the block
+        uint32_t input;   // input position of an action start, or of the block end
+        uint32_t output;  // block position where its conversion starts
     };
 
     void NoteCountingFields(uint8_t opcode, MovieReader payload, size_t entryOutput);
@@ -61,12 +62,12 @@ private:
                   size_t targetInput);
     // Index of the landmark at `input`, searched from index `from` on when it lies there.
     size_t FindLandmark(size_t input, size_t from) const;
+    static uint32_t OutputActions(const Bytes& block, size_t from, size_t to);
 
     std::optional<uint8_t> globalIndex_;
     std::vector<BranchFixup> fixups_;
     std::vector<Landmark> landmarks_;
-    size_t blockEnd_ = 0;
-    uint32_t outputActions_ = 0;
+    uint32_t blockEnd_ = 0;
 };
 
 }  // namespace orvkit::tools

@@ -1,10 +1,11 @@
 #include "movie_container.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <memory>
 #include <string>
+
+#include "base/byte_order.h"
+#include "movie_source.h"
 
 #include "record_sizes.h"
 #include "tag_rewriter.h"
@@ -13,62 +14,44 @@ namespace orvkit::tools {
 namespace {
 
 constexpr size_t kFixedHeader = 8;  // signature, version, file length
-// Deflate cannot expand data by more than about 1032 to 1; a CWS header that announces more
-// than its body could produce is refused before anything is allocated for it.
-constexpr uint64_t kMaxInflateRatio = 1032;
-// Movies seldom pack better than this; a body that yields more grows its buffer as it goes.
-constexpr uint64_t kFirstInflateRatio = 16;
+// The frame rectangle is at most 17 bytes long.
+constexpr size_t kLongestHeader = kFixedHeader + 17 + 4;
+constexpr size_t kLongestTagHeader = 6;
+// Converted tags gather in memory until there are this many bytes to write at once; a copied
+// tag this large goes from the movie to the output without them.
+constexpr size_t kWriteLength = size_t{1} << 20;
 
-uint32_t StoredLength(std::span<const uint8_t> file)
-{
-    return static_cast<uint32_t>(file[4] | file[5] << 8 | file[6] << 16 | uint32_t{file[7]} << 24);
-}
+// Counts what goes out, which a movie states in 32 bits.
+class CountingSink {
+public:
+    explicit CountingSink(MovieSink& sink) : sink_(sink) {}
+    void Write(std::span<const uint8_t> bytes)
+    {
+        written_ += bytes.size();
+        if (written_ > UINT32_MAX)
+            throw MalformedMovie("the converted movie would exceed 4 GiB");
+        sink_.Write(bytes);
+    }
+    void Write(Bytes& pending)
+    {
+        Write(std::span<const uint8_t>(pending));
+        pending.clear();
+    }
+    uint32_t written() const { return static_cast<uint32_t>(written_); }
+
+private:
+    MovieSink& sink_;
+    uint64_t written_ = 0;
+};
+
+class MemorySink : public MovieSink {
+public:
+    void Write(std::span<const uint8_t> bytes) override { PutBytes(bytes_, bytes); }
+    void WriteFileLength(uint32_t length) override { base::StoreU32le(&bytes_.at(7) - 3, length); }
+    Bytes bytes_;
+};
 
 }  // namespace
-
-Bytes InflateMovie(std::span<const uint8_t> file)
-{
-    const uint32_t stored = StoredLength(file);
-    const uint64_t packed = file.size() - kFixedHeader;
-    if (stored < kFixedHeader)
-        throw MalformedMovie("the stored movie length is shorter than its header");
-    if (stored - kFixedHeader > packed * kMaxInflateRatio)
-        throw MalformedMovie("the stored movie length is more than its compressed body can hold");
-
-    // The buffer grows with what the body really yields, up to the stored length, so that a
-    // short file which merely announces a huge movie is refused before it costs that memory.
-    Bytes movie(static_cast<size_t>(
-        std::min<uint64_t>(stored, kFixedHeader + kFirstInflateRatio * packed)));
-    std::copy_n(file.begin(), kFixedHeader, movie.begin());
-    movie[0] = 'F';
-
-    z_stream stream{};
-    stream.next_in = const_cast<Bytef*>(file.data() + kFixedHeader);
-    stream.avail_in = static_cast<uInt>(packed);
-    stream.next_out = movie.data() + kFixedHeader;
-    stream.avail_out = static_cast<uInt>(movie.size() - kFixedHeader);
-    if (inflateInit(&stream) != Z_OK)
-        throw MalformedMovie("the inflater cannot be started");
-    std::unique_ptr<z_stream, int (*)(z_stream*)> inflating(&stream, inflateEnd);
-    int result = inflate(&stream, Z_FINISH);
-    while (result == Z_BUF_ERROR && stream.avail_out == 0 && movie.size() < stored) {
-        const size_t filled = movie.size();
-        movie.resize(static_cast<size_t>(std::min<uint64_t>(stored, uint64_t{filled} * 4)));
-        stream.next_out = movie.data() + filled;
-        stream.avail_out = static_cast<uInt>(movie.size() - filled);
-        result = inflate(&stream, Z_FINISH);
-    }
-    const uLong produced = stream.total_out;
-    if (result == Z_BUF_ERROR && stream.avail_in == 0)
-        throw MalformedMovie("the compressed body is truncated");
-    if (result == Z_BUF_ERROR)
-        throw MalformedMovie("the compressed body is longer than the stored movie length");
-    if (result != Z_STREAM_END)
-        throw MalformedMovie("the compressed body is corrupt");
-    if (produced != stored - kFixedHeader)
-        throw MalformedMovie("the compressed body is shorter than the stored movie length");
-    return movie;
-}
 
 size_t MovieHeaderLength(std::span<const uint8_t> movie)
 {
@@ -81,7 +64,7 @@ size_t MovieHeaderLength(std::span<const uint8_t> movie)
     return length;
 }
 
-Bytes ConvertMovie(std::span<const uint8_t> file)
+void ConvertMovie(std::span<const uint8_t> file, MovieSink& sink)
 {
     if (file.size() < kFixedHeader)
         throw MalformedMovie("the file is too short to be a movie");
@@ -94,26 +77,53 @@ Bytes ConvertMovie(std::span<const uint8_t> file)
         throw MalformedMovie("movies of version " + std::to_string(file[3]) +
                              " are not converted, only versions 6 and 7");
 
-    Bytes inflated;
-    std::span<const uint8_t> movie = file;
-    if (compressed) {
-        inflated = InflateMovie(file);
-        movie = inflated;
-    }
-    const size_t headerLength = MovieHeaderLength(movie);
+    std::unique_ptr<MovieSource> movie;
+    if (compressed)
+        movie = std::make_unique<InflatedMovie>(file);
+    else
+        movie = std::make_unique<StoredMovie>(file);
 
-    Bytes out;
-    out.reserve(movie.size() + movie.size() / 4);
-    PutBytes(out, movie.first(headerLength));
-    MovieReader tags(movie);
-    tags.Skip(headerLength);
+    CountingSink out(sink);
+    Bytes pending;
+    pending.reserve(2 * kWriteLength);
+    const std::span<const uint8_t> front = movie->Peek(kLongestHeader);
+    const size_t headerLength = MovieHeaderLength(front);
+    PutBytes(pending, front.first(headerLength));
+    movie->Consume(headerLength);
+
     TagRewriter rewriter;
-    rewriter.RewriteTags(tags, out, false);
+    while (!movie->AtEnd()) {
+        MovieReader head(movie->Peek(kLongestTagHeader));
+        const TagHeader header = ReadTagHeader(head);
+        const uint64_t whole = uint64_t{header.headerLength} + header.length;
+        if (whole > movie->remaining())
+            throw MalformedMovie("a record runs past the end of its container");
+        if (whole < kWriteLength || TagRewriter::Rebuilds(header.code)) {
+            rewriter.RewriteTag(MovieReader(movie->Peek(whole).first(whole)), pending, false);
+            movie->Consume(whole);
+            if (pending.size() >= kWriteLength)
+                out.Write(pending);
+            continue;
+        }
+        out.Write(pending);
+        for (uint64_t left = whole; left > 0;) {
+            const std::span<const uint8_t> piece = movie->Peek(1);
+            const size_t taken = static_cast<size_t>(std::min<uint64_t>(piece.size(), left));
+            out.Write(piece.first(taken));
+            movie->Consume(taken);
+            left -= taken;
+        }
+    }
+    movie->Finish();
+    out.Write(pending);
+    sink.WriteFileLength(out.written());
+}
 
-    const auto length = static_cast<uint32_t>(out.size());
-    for (int i = 0; i < 4; ++i)
-        out[4 + i] = static_cast<uint8_t>(length >> (8 * i));
-    return out;
+Bytes ConvertMovie(std::span<const uint8_t> file)
+{
+    MemorySink sink;
+    ConvertMovie(file, sink);
+    return std::move(sink.bytes_);
 }
 
 }  // namespace orvkit::tools

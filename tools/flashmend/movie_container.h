@@ -9,13 +9,20 @@
 
 namespace orvkit::tools {
 
-// Converts a whole movie file (FWS or CWS, version 6 or 7) into an uncompressed movie whose
-// actions are standard; throws MalformedMovie for anything it cannot convert safely.
-Bytes ConvertMovie(std::span<const uint8_t> file);
+// Where a converted movie goes, front to back; its file length, at byte 4, comes last.
+class MovieSink {
+public:
+    virtual ~MovieSink() = default;
+    virtual void Write(std::span<const uint8_t> bytes) = 0;
+    virtual void WriteFileLength(uint32_t length) = 0;
+};
 
-// The movie of a CWS file: its first 8 bytes with the signature made FWS, then the inflated
-// body, which must fill exactly the length the header announces.
-Bytes InflateMovie(std::span<const uint8_t> file);
+// Converts a whole movie file (FWS or CWS, version 6 or 7) into an uncompressed movie whose
+// actions are standard, written to `sink` as the walk goes; throws MalformedMovie for anything
+// it cannot convert safely, which may come after part of the movie has been written.
+void ConvertMovie(std::span<const uint8_t> file, MovieSink& sink);
+// The same into memory.
+Bytes ConvertMovie(std::span<const uint8_t> file);
 
 // Bytes before the first tag: 8, the frame rectangle, frame rate and frame count.
 size_t MovieHeaderLength(std::span<const uint8_t> movie);

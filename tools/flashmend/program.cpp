@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/byte_order.h"
 #include "base/console_main.h"
 #include "base/file_replace.h"
 #include "base/whole_file.h"
@@ -17,6 +18,30 @@ namespace {
     throw base::Failure(file + ": " + reason);
 }
 
+struct OutputFailed {};
+
+// The converted movie goes to the file that will replace the output as it is made; the output
+// itself changes only once the whole movie is there.
+class FileSink : public MovieSink {
+public:
+    explicit FileSink(base::ReplacingFile& file) : file_(file) {}
+    void Write(std::span<const uint8_t> bytes) override
+    {
+        if (!file_.Write(bytes))
+            throw OutputFailed();
+    }
+    void WriteFileLength(uint32_t length) override
+    {
+        uint8_t field[4];
+        base::StoreU32le(field, length);
+        if (!file_.Overwrite(4, field))
+            throw OutputFailed();
+    }
+
+private:
+    base::ReplacingFile& file_;
+};
+
 void Convert(const std::string& input)
 {
     std::optional<Bytes> file = base::ReadWholeFile(input);
@@ -26,14 +51,19 @@ void Convert(const std::string& input)
     if (!output)
         Fail(input, "no output name can be made from it");
 
-    Bytes movie;
+    base::ReplacingFile replacing(*output);
+    if (!replacing.IsOpen())
+        Fail(*output, "cannot be written");
+    FileSink sink(replacing);
     try {
-        movie = ConvertMovie(*file);
+        ConvertMovie(*file, sink);
     } catch (const MalformedMovie& refusal) {
         Fail(input, refusal.what());
+    } catch (const OutputFailed&) {
+        Fail(*output, "cannot be written");
     }
     file.reset();
-    if (!base::ReplaceFileContents(*output, movie))
+    if (!replacing.Commit())
         Fail(*output, "cannot be written");
 }
 

@@ -1,6 +1,6 @@
 #include "tag_rewriter.h"
 
-#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "record_sizes.h"
@@ -15,6 +15,7 @@ constexpr uint16_t kDefineSprite = 39;
 constexpr uint16_t kDoInitAction = 59;
 
 constexpr uint16_t kLongLength = 0x3F;
+constexpr size_t kLongHeader = 6;
 constexpr uint32_t kKeyPressEvent = 0x00020000;  // 0x02 of the third byte of the event flags
 
 // PlaceObject2 flags, in the order their fields follow the depth.
@@ -26,141 +27,164 @@ constexpr uint8_t kHasName = 0x20;
 constexpr uint8_t kHasClipDepth = 0x40;
 constexpr uint8_t kHasClipActions = 0x80;
 
-constexpr size_t kBlockReserveSlack = size_t{16} << 20;
-
-void CheckOutputLength(const Bytes& out)
-{
-    if (out.size() > std::numeric_limits<uint32_t>::max())
-        throw MalformedMovie("the converted movie would exceed 4 GiB");
-}
-
 void CopyField(MovieReader& tag, Bytes& out, size_t count)
 {
     PutBytes(out, tag.Take(count));
 }
 
+// A rebuilt tag starts with room for the long header; its body follows.
+size_t BeginTag(Bytes& out)
+{
+    out.resize(out.size() + kLongHeader);
+    return out.size();
+}
+
+// Fills in the header once the body is there: the short form below 63 bytes, for which the
+// body moves back over the room it does not need, unless the long form is required.
+void EndTag(Bytes& out, uint16_t code, size_t bodyStart, bool alwaysLong = false)
+{
+    const size_t length = out.size() - bodyStart;
+    if (length > std::numeric_limits<uint32_t>::max())
+        throw MalformedMovie("a rebuilt tag would exceed 4 GiB");
+    uint8_t* header = out.data() + bodyStart - kLongHeader;
+    if (length < kLongLength && !alwaysLong) {
+        base::StoreU16le(header, static_cast<uint16_t>(code << 6 | length));
+        std::memmove(header + 2, header + kLongHeader, length);
+        out.resize(out.size() - (kLongHeader - 2));
+    } else {
+        base::StoreU16le(header, static_cast<uint16_t>(code << 6 | kLongLength));
+        base::StoreU32le(header + 2, static_cast<uint32_t>(length));
+    }
+}
+
 }  // namespace
 
-void EmitTag(Bytes& out, uint16_t code, std::span<const uint8_t> body)
+TagHeader ReadTagHeader(MovieReader& tags)
 {
-    if (body.size() > std::numeric_limits<uint32_t>::max())
-        throw MalformedMovie("a rebuilt tag would exceed 4 GiB");
-    if (body.size() < kLongLength) {
-        PutU16(out, static_cast<uint16_t>(code << 6 | body.size()));
-    } else {
-        PutU16(out, static_cast<uint16_t>(code << 6 | kLongLength));
-        PutU32(out, static_cast<uint32_t>(body.size()));
+    const uint16_t word = tags.U16();
+    TagHeader header{static_cast<uint16_t>(word >> 6), 2,
+                     static_cast<uint32_t>(word & kLongLength)};
+    if (header.length == kLongLength) {
+        header.length = tags.U32();
+        header.headerLength = kLongHeader;
     }
-    PutBytes(out, body);
+    return header;
+}
+
+bool TagRewriter::Rebuilds(uint16_t code)
+{
+    return code == kDoAction || code == kDoInitAction || code == kPlaceObject2 ||
+           code == kDefineButton2 || code == kDefineSprite;
+}
+
+void TagRewriter::RewriteTag(MovieReader tag, Bytes& out, bool insideSprite)
+{
+    MovieReader raw = tag;
+    const TagHeader header = ReadTagHeader(tag);
+    RewriteBody(raw, header, tag.Sub(header.length), out, insideSprite);
 }
 
 void TagRewriter::RewriteTags(MovieReader tags, Bytes& out, bool insideSprite)
 {
     while (!tags.AtEnd()) {
         MovieReader raw = tags;
-        uint16_t header = tags.U16();
-        uint16_t code = header >> 6;
-        size_t length = header & kLongLength;
-        if (length == kLongLength)
-            length = tags.U32();
-        MovieReader tag = tags.Sub(length);
-        if (code == kDoAction || code == kDoInitAction) {
-            RewriteActionTag(code, tag, out);
-        } else if (code == kPlaceObject2) {
-            RewritePlaceObject2(tag, out);
-        } else if (code == kDefineButton2 && !insideSprite) {
-            RewriteDefineButton2(tag, out);
-        } else if (code == kDefineSprite && !insideSprite) {
-            RewriteDefineSprite(tag, out);
-        } else {
-            PutBytes(out, raw.Take(tags.position() - raw.position()));
-        }
-        CheckOutputLength(out);
+        const TagHeader header = ReadTagHeader(tags);
+        RewriteBody(raw, header, tags.Sub(header.length), out, insideSprite);
     }
 }
 
-Bytes TagRewriter::RunActionBlock(MovieReader& input, std::span<const uint8_t> prefix,
-                                  BlockEnd until)
+void TagRewriter::RewriteBody(MovieReader raw, const TagHeader& header, MovieReader body,
+                              Bytes& out, bool insideSprite)
 {
-    Bytes block(prefix.begin(), prefix.end());
-    // Rewritten actions are mostly about twice as long as they were; a huge block is left to
-    // grow as it needs rather than take twice its size at once.
-    const size_t actions = input.remaining();
-    block.reserve(prefix.size() + actions + std::min(actions, kBlockReserveSlack));
+    const uint16_t code = header.code;
+    if (code == kDoAction || code == kDoInitAction) {
+        RewriteActionTag(code, body, out);
+    } else if (code == kPlaceObject2) {
+        RewritePlaceObject2(body, out);
+    } else if (code == kDefineButton2 && !insideSprite) {
+        RewriteDefineButton2(body, out);
+    } else if (code == kDefineSprite && !insideSprite) {
+        RewriteDefineSprite(body, out);
+    } else {
+        PutBytes(out, raw.Take(header.headerLength + header.length));
+    }
+}
+
+void TagRewriter::RunActionBlock(MovieReader& input, Bytes& out, BlockEnd until)
+{
     while (!input.AtEnd()) {
-        uint8_t opcode = input.PeekU8();
-        ActionStep step = converter_.ConvertAction(input, block);
-        input.Skip(step.inputLength);
+        const uint8_t opcode = input.PeekU8();
+        input.Skip(converter_.ConvertAction(input, out).inputLength);
         if (opcode == 0x00 && until == BlockEnd::AfterActionEnd)
             break;
     }
-    converter_.ApplyFixups(block);
-    return block;
+    converter_.ApplyFixups(out);
 }
 
 void TagRewriter::RewriteActionTag(uint16_t code, MovieReader tag, Bytes& out)
 {
-    std::span<const uint8_t> prefix;
+    const size_t body = BeginTag(out);
     if (code == kDoInitAction)
-        prefix = tag.Take(2);  // the sprite identifier
-    Bytes block = RunActionBlock(tag, prefix, BlockEnd::AfterActionEnd);
+        CopyField(tag, out, 2);  // the sprite identifier
+    RunActionBlock(tag, out, BlockEnd::AfterActionEnd);
     // Bytes after the ActionEnd are no actions; they stay in the tag as they were.
-    PutBytes(block, tag.TakeRest());
-    EmitTag(out, code, block);
+    PutBytes(out, tag.TakeRest());
+    EndTag(out, code, body);
 }
 
 void TagRewriter::RewritePlaceObject2(MovieReader tag, Bytes& out)
 {
-    Bytes body;
+    const size_t body = BeginTag(out);
     uint8_t flags = tag.PeekU8();
-    CopyField(tag, body, 3);  // flags and depth
+    CopyField(tag, out, 3);  // flags and depth
     if (flags & kHasCharacter)
-        CopyField(tag, body, 2);
+        CopyField(tag, out, 2);
     if (flags & kHasMatrix)
-        CopyField(tag, body, MatrixSize(tag));
+        CopyField(tag, out, MatrixSize(tag));
     if (flags & kHasColorTransform)
-        CopyField(tag, body, CxformWithAlphaSize(tag));
+        CopyField(tag, out, CxformWithAlphaSize(tag));
     if (flags & kHasRatio)
-        CopyField(tag, body, 2);
+        CopyField(tag, out, 2);
     if (flags & kHasName)
-        PutBytes(body, tag.Text());
+        PutBytes(out, tag.Text());
     if (flags & kHasClipDepth)
-        CopyField(tag, body, 2);
+        CopyField(tag, out, 2);
     if (flags & kHasClipActions) {
-        CopyField(tag, body, 6);  // reserved word and the union of all event flags
+        CopyField(tag, out, 6);  // reserved word and the union of all event flags
         for (;;) {
             uint32_t events = tag.U32();
-            PutU32(body, events);
+            PutU32(out, events);
             if (events == 0)
                 break;
             MovieReader record = tag.Sub(tag.U32());
-            std::span<const uint8_t> keyCode;
+            const size_t sizeField = out.size();
+            PutU32(out, 0);
             if (events & kKeyPressEvent)
-                keyCode = record.Take(1);
-            Bytes block = RunActionBlock(record, keyCode, BlockEnd::AtLimit);
-            PutU32(body, static_cast<uint32_t>(block.size()));
-            PutBytes(body, block);
+                CopyField(record, out, 1);  // the key code
+            RunActionBlock(record, out, BlockEnd::AtLimit);
+            base::StoreU32le(out.data() + sizeField,
+                             static_cast<uint32_t>(out.size() - sizeField - 4));
         }
     }
-    PutBytes(body, tag.TakeRest());
-    EmitTag(out, kPlaceObject2, body);
+    PutBytes(out, tag.TakeRest());
+    EndTag(out, kPlaceObject2, body);
 }
 
 void TagRewriter::RewriteDefineButton2(MovieReader tag, Bytes& out)
 {
-    Bytes body;
-    CopyField(tag, body, 3);  // button identifier and flags
+    const size_t body = BeginTag(out);
+    CopyField(tag, out, 3);  // button identifier and flags
     const size_t offsetField = tag.position();
     uint16_t actionOffset = tag.U16();
-    PutU16(body, actionOffset);  // the button records keep their length, so it stays valid
+    PutU16(out, actionOffset);  // the button records keep their length, so it stays valid
     for (;;) {
         uint8_t first = tag.U8();
-        PutU8(body, first);
+        PutU8(out, first);
         if (first == 0)
             break;
-        CopyField(tag, body, 4);  // character identifier and depth
-        CopyField(tag, body, MatrixSize(tag));
-        CopyField(tag, body, CxformWithAlphaSize(tag));
+        CopyField(tag, out, 4);  // character identifier and depth
+        CopyField(tag, out, MatrixSize(tag));
+        CopyField(tag, out, CxformWithAlphaSize(tag));
     }
     if (actionOffset != 0) {
         if (tag.position() != offsetField + actionOffset)
@@ -170,35 +194,34 @@ void TagRewriter::RewriteDefineButton2(MovieReader tag, Bytes& out)
             if (size != 0 && size < 4)
                 throw MalformedMovie("a DefineButton2 condition record is too short");
             MovieReader record = size != 0 ? tag.Sub(size - 2) : tag;
-            std::span<const uint8_t> conditions = record.Take(2);
-            Bytes block = RunActionBlock(record, conditions, BlockEnd::AfterActionEnd);
+            const size_t sizeField = out.size();
+            PutU16(out, 0);
+            CopyField(record, out, 2);  // the condition flags
+            RunActionBlock(record, out, BlockEnd::AfterActionEnd);
             if (size != 0 && !record.AtEnd())
                 throw MalformedMovie(
                     "a DefineButton2 condition record size does not match its actions");
-            if (size != 0 && block.size() + 2 > 0xFFFF)
+            const size_t recordLength = out.size() - sizeField;
+            if (size != 0 && recordLength > 0xFFFF)
                 throw MalformedMovie("a DefineButton2 condition record no longer fits 16 bits");
-            PutU16(body, size == 0 ? 0 : static_cast<uint16_t>(block.size() + 2));
-            PutBytes(body, block);
+            if (size != 0)
+                base::StoreU16le(out.data() + sizeField, static_cast<uint16_t>(recordLength));
             if (size == 0) {
                 tag = record;
                 break;
             }
         }
     }
-    PutBytes(body, tag.TakeRest());
-    EmitTag(out, kDefineButton2, body);
+    PutBytes(out, tag.TakeRest());
+    EndTag(out, kDefineButton2, body);
 }
 
 void TagRewriter::RewriteDefineSprite(MovieReader tag, Bytes& out)
 {
-    Bytes sprite;
-    CopyField(tag, sprite, 4);  // sprite identifier and frame count
-    RewriteTags(tag, sprite, true);
-    if (sprite.size() > std::numeric_limits<uint32_t>::max())
-        throw MalformedMovie("a rebuilt sprite would exceed 4 GiB");
-    PutU16(out, static_cast<uint16_t>(kDefineSprite << 6 | kLongLength));
-    PutU32(out, static_cast<uint32_t>(sprite.size()));
-    PutBytes(out, sprite);
+    const size_t body = BeginTag(out);
+    CopyField(tag, out, 4);  // sprite identifier and frame count
+    RewriteTags(tag, out, true);
+    EndTag(out, kDefineSprite, body, true);
 }
 
 }  // namespace orvkit::tools

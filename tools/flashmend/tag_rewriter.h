@@ -1,6 +1,7 @@
 #pragma once
-// Walks the tags of a movie, rebuilds every tag that holds actions around its converted
-// blocks with new length fields, and copies every other tag unchanged.
+// Rebuilds every tag that holds actions around its converted blocks with new length fields,
+// and copies every other tag unchanged. Rebuilt tags are written straight into the output, their
+// lengths filled in once their bodies are there.
 
 #include <cstdint>
 #include <span>
@@ -10,24 +11,37 @@
 
 namespace orvkit::tools {
 
+struct TagHeader {
+    uint16_t code;
+    uint32_t headerLength;  // 2, or 6 for the long form
+    uint32_t length;        // of the body
+};
+
+// Reads a tag header (short or long form).
+TagHeader ReadTagHeader(MovieReader& tags);
+
 class TagRewriter {
 public:
-    // Rewrites the tags that fill `tags` exactly and appends them to `out`.
-    void RewriteTags(MovieReader tags, Bytes& out, bool insideSprite);
+    // Whether a tag of this code is rebuilt where it stands among the movie's own tags.
+    static bool Rebuilds(uint16_t code);
+
+    // Appends the tag that `tag` holds exactly, header and body, rebuilt or copied, to `out`.
+    void RewriteTag(MovieReader tag, Bytes& out, bool insideSprite);
 
 private:
     enum class BlockEnd { AfterActionEnd, AtLimit };
 
+    void RewriteTags(MovieReader tags, Bytes& out, bool insideSprite);
+    void RewriteBody(MovieReader raw, const TagHeader& header, MovieReader body, Bytes& out,
+                     bool insideSprite);
     void RewriteActionTag(uint16_t code, MovieReader tag, Bytes& out);
     void RewritePlaceObject2(MovieReader tag, Bytes& out);
     void RewriteDefineButton2(MovieReader tag, Bytes& out);
     void RewriteDefineSprite(MovieReader tag, Bytes& out);
-    Bytes RunActionBlock(MovieReader& input, std::span<const uint8_t> prefix, BlockEnd until);
+    // Converts the actions of `input` into `out`, after the prefix already written there.
+    void RunActionBlock(MovieReader& input, Bytes& out, BlockEnd until);
 
     ActionConverter converter_;
 };
-
-// Appends the header of a rebuilt tag (short form below 63 bytes) and its body.
-void EmitTag(Bytes& out, uint16_t code, std::span<const uint8_t> body);
 
 }  // namespace orvkit::tools

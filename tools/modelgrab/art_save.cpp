@@ -1,5 +1,7 @@
 #include "art_save.h"
 
+#include "base/byte_order.h"
+
 #include "art_walk.h"
 #include "formats/loose_asset/asset_names.h"
 #include "formats/loose_asset/asset_types.h"
@@ -22,9 +24,7 @@ bool ReadWord(const Asset& asset, std::uint64_t offset, std::uint32_t& value)
 {
     if (offset + 4 > asset.instanceSize)
         return false;
-    const std::uint8_t* bytes = asset.data + offset;
-    value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    value = base::LoadU32le(asset.data + offset);
     return true;
 }
 
@@ -86,9 +86,10 @@ ArtSaveReport SaveArt(Manifest& stream, std::uint32_t index, const std::string& 
                     listing.AddSubobject(subobject.name, subobject.bone);
         }
     }
-    if (const std::optional<std::string> listingName = formats::ListingFileName(object->name))
-        report.listingWritten = WriteFileReplacing(fs, JoinPath(folder, *listingName),
-                                                   listing.Text().data(), listing.Text().size());
+    const std::string listingName = formats::ListingFileName(
+        object->name, formats::LooseFileName(object->typeId, object->instanceId));
+    report.listingWritten = WriteFileReplacing(fs, JoinPath(folder, listingName),
+                                               listing.Text().data(), listing.Text().size());
     return report;
 }
 

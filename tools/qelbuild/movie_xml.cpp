@@ -8,12 +8,16 @@
 #include "formats/qel/ascii.h"
 #include "attribute_readers.h"
 #include "description_document.h"
-#include "formats/qel/whole_file.h"
+#include "base/whole_file.h"
+#include "formats/qel/movie_builder.h"
 
 namespace qelbuild {
+
+namespace formats = orvkit::formats;
+
 namespace {
 
-using orvkit::formats::EqualsIgnoringCase;
+using formats::EqualsIgnoringCase;
 
 bool Named(const TiXmlElement& element, std::string_view name)
 {
@@ -37,23 +41,6 @@ uint32_t PackedColor(const TiXmlElement& element)
            uint32_t(AttributeInteger(element, "green")) << 16 |
            uint32_t(AttributeInteger(element, "blue")) << 8 |
            uint32_t(AttributeInteger(element, "alpha"));
-}
-
-template <typename Record>
-std::unique_ptr<Record> NewCharacter(CharacterKind kind)
-{
-    auto record = std::make_unique<Record>();
-    record->kind = kind;
-    record->signature = kSignature;
-    return record;
-}
-
-template <typename Record>
-std::unique_ptr<Record> NewItem(FrameItemKind kind)
-{
-    auto record = std::make_unique<Record>();
-    record->kind = kind;
-    return record;
 }
 
 template <typename Record>
@@ -85,7 +72,7 @@ std::unique_ptr<ActionItem> NewActionItem(const TiXmlElement& element)
 
 std::unique_ptr<FrameItem> ReadPlaceObject(const TiXmlElement& e)
 {
-    auto place = NewItem<PlaceObject>(FrameItemKind::PlaceObject);
+    auto place = formats::NewItem<PlaceObject>();
     place->flags = AttributeUnsigned(e, "flags");
     place->depth = AttributeUnsigned(e, "depth");
     place->character = AttributeUnsigned(e, "character");
@@ -103,8 +90,8 @@ std::unique_ptr<FrameItem> ReadPlaceObject(const TiXmlElement& e)
             clip->flags = AttributeUnsigned(*c, "flags");
             clip->flags2 = AttributeUnsigned(*c, "flags2");
             clip->actionItem = NewActionItem(*c);
-            place->clipActionList->clipActions.push_back(std::move(clip));
-            ++place->clipActionList->count;
+            formats::Append(place->clipActionList->clipActions, place->clipActionList->count,
+                            std::move(clip));
         }
     }
     return place;
@@ -114,12 +101,12 @@ std::unique_ptr<FrameItem> ReadPlaceObject(const TiXmlElement& e)
 std::unique_ptr<FrameItem> ReadFrameItem(const TiXmlElement& e)
 {
     if (Named(e, "action")) {
-        auto item = NewItem<ActionItem>(FrameItemKind::ActionItem);
+        auto item = formats::NewItem<ActionItem>();
         EncodeActionElements(e, item->actions);
         return item;
     }
     if (Named(e, "framelabel")) {
-        auto label = NewItem<FrameLabel>(FrameItemKind::FrameLabel);
+        auto label = formats::NewItem<FrameLabel>();
         label->label = RequiredText(e, "label");
         label->flags = 0x70000;
         label->frame = AttributeUnsigned(e, "frame");
@@ -128,17 +115,17 @@ std::unique_ptr<FrameItem> ReadFrameItem(const TiXmlElement& e)
     if (Named(e, "placeobject"))
         return ReadPlaceObject(e);
     if (Named(e, "removeobject")) {
-        auto remove = NewItem<RemoveObject>(FrameItemKind::RemoveObject);
+        auto remove = formats::NewItem<RemoveObject>();
         remove->depth = AttributeUnsigned(e, "depth");
         return remove;
     }
     if (Named(e, "background")) {
-        auto background = NewItem<BackgroundColor>(FrameItemKind::BackgroundColor);
+        auto background = formats::NewItem<BackgroundColor>();
         background->color = AttributeUnsigned(e, "color");
         return background;
     }
     if (Named(e, "initaction")) {
-        auto init = NewItem<InitAction>(FrameItemKind::InitAction);
+        auto init = formats::NewItem<InitAction>();
         init->sprite = AttributeUnsigned(e, "sprite");
         EncodeActionElements(e, init->actions);
         return init;
@@ -151,15 +138,11 @@ void ReadFrames(const TiXmlElement& container, std::uint32_t& frameCount,
                 std::vector<std::unique_ptr<Frame>>& frames)
 {
     for (const TiXmlElement* f = container.FirstChildElement(); f; f = f->NextSiblingElement()) {
-        auto frame = std::make_unique<Frame>();
+        Frame& frame = formats::Append(frames, frameCount, std::make_unique<Frame>());
         for (const TiXmlElement* i = f->FirstChildElement(); i; i = i->NextSiblingElement()) {
-            if (std::unique_ptr<FrameItem> item = ReadFrameItem(*i)) {
-                frame->items.push_back(std::move(item));
-                ++frame->itemCount;
-            }
+            if (std::unique_ptr<FrameItem> item = ReadFrameItem(*i))
+                formats::Append(frame.items, frame.itemCount, std::move(item));
         }
-        frames.push_back(std::move(frame));
-        ++frameCount;
     }
 }
 
@@ -171,8 +154,7 @@ void ReadMovieClip(const TiXmlElement& clip, Movie& movie)
             import->movie = RequiredText(*i, "movie");
             import->name = RequiredText(*i, "name");
             import->character = AttributeUnsigned(*i, "character");
-            movie.imports.push_back(std::move(import));
-            ++movie.importCount;
+            formats::Append(movie.imports, movie.importCount, std::move(import));
         }
     }
     if (const TiXmlElement* exports = NthChildElement(clip, 1)) {
@@ -180,8 +162,7 @@ void ReadMovieClip(const TiXmlElement& clip, Movie& movie)
             auto exported = std::make_unique<Export>();
             exported->name = RequiredText(*e, "name");
             exported->character = AttributeUnsigned(*e, "character");
-            movie.exports.push_back(std::move(exported));
-            ++movie.exportCount;
+            formats::Append(movie.exports, movie.exportCount, std::move(exported));
         }
     }
     // A later "movieclip" replaces the frames of an earlier one rather than mixing with them.
@@ -193,7 +174,7 @@ void ReadMovieClip(const TiXmlElement& clip, Movie& movie)
 
 std::unique_ptr<Character> ReadEditText(const TiXmlElement& e)
 {
-    auto edit = NewCharacter<EditText>(CharacterKind::EditText);
+    auto edit = formats::NewCharacter<EditText>();
     ReadBounds(e, *edit);
     edit->font = AttributeUnsigned(e, "font");
     edit->alignment = AttributeUnsigned(e, "alignment");
@@ -219,7 +200,7 @@ std::unique_ptr<Character> ReadEditText(const TiXmlElement& e)
 
 std::unique_ptr<Character> ReadFont(const TiXmlElement& e)
 {
-    auto font = NewCharacter<Font>(CharacterKind::Font);
+    auto font = formats::NewCharacter<Font>();
     font->name = RequiredText(e, "name");
     if (const TiXmlElement* glyphs = e.FirstChildElement("glyphs")) {
         for (const TiXmlElement* g = glyphs->FirstChildElement(); g; g = g->NextSiblingElement()) {
@@ -232,7 +213,7 @@ std::unique_ptr<Character> ReadFont(const TiXmlElement& e)
 
 std::unique_ptr<Character> ReadButton(const TiXmlElement& e)
 {
-    auto button = NewCharacter<Button>(CharacterKind::Button);
+    auto button = formats::NewCharacter<Button>();
     ReadBounds(e, *button);
     if (const TiXmlElement* vertices = e.FirstChildElement("vertexes")) {
         for (const TiXmlElement* v = vertices->FirstChildElement(); v;
@@ -240,8 +221,7 @@ std::unique_ptr<Character> ReadButton(const TiXmlElement& e)
             auto vertex = std::make_unique<ButtonVertex>();
             vertex->x = AttributeFloat(*v, "x");
             vertex->y = AttributeFloat(*v, "y");
-            button->vertices.push_back(std::move(vertex));
-            ++button->vertexCount;
+            formats::Append(button->vertices, button->vertexCount, std::move(vertex));
         }
     }
     if (const TiXmlElement* triangles = e.FirstChildElement("triangles")) {
@@ -251,8 +231,7 @@ std::unique_ptr<Character> ReadButton(const TiXmlElement& e)
             triangle->v1 = uint16_t(AttributeUnsigned(*t, "v1"));
             triangle->v2 = uint16_t(AttributeUnsigned(*t, "v2"));
             triangle->v3 = uint16_t(AttributeUnsigned(*t, "v3"));
-            button->triangles.push_back(std::move(triangle));
-            ++button->triangleCount;
+            formats::Append(button->triangles, button->triangleCount, std::move(triangle));
         }
     }
     if (const TiXmlElement* records = e.FirstChildElement("buttonrecords")) {
@@ -264,8 +243,7 @@ std::unique_ptr<Character> ReadButton(const TiXmlElement& e)
             ReadMatrix(*r, *record);
             record->red = record->green = record->blue = record->alpha = 1.0f;
             record->u1 = record->u2 = record->u3 = record->u4 = 0.0f;
-            button->records.push_back(std::move(record));
-            ++button->recordCount;
+            formats::Append(button->records, button->recordCount, std::move(record));
         }
     }
     if (const TiXmlElement* actions = e.FirstChildElement("buttonactions")) {
@@ -273,8 +251,7 @@ std::unique_ptr<Character> ReadButton(const TiXmlElement& e)
             auto action = std::make_unique<ButtonAction>();
             action->flags = AttributeUnsigned(*a, "flags");
             action->actionItem = NewActionItem(*a);
-            button->actions.push_back(std::move(action));
-            ++button->actionCount;
+            formats::Append(button->actions, button->actionCount, std::move(action));
         }
     }
     return button;
@@ -282,7 +259,7 @@ std::unique_ptr<Character> ReadButton(const TiXmlElement& e)
 
 std::unique_ptr<Character> ReadSprite(const TiXmlElement& e)
 {
-    auto sprite = NewCharacter<Sprite>(CharacterKind::Sprite);
+    auto sprite = formats::NewCharacter<Sprite>();
     if (const TiXmlElement* frames = e.FirstChildElement())
         ReadFrames(*frames, sprite->frameCount, sprite->frames);
     return sprite;
@@ -290,7 +267,7 @@ std::unique_ptr<Character> ReadSprite(const TiXmlElement& e)
 
 std::unique_ptr<Character> ReadStaticText(const TiXmlElement& e)
 {
-    auto text = NewCharacter<StaticText>(CharacterKind::StaticText);
+    auto text = formats::NewCharacter<StaticText>();
     ReadBounds(e, *text);
     ReadMatrix(e, *text);
     if (const TiXmlElement* records = e.FirstChildElement("records")) {
@@ -314,12 +291,10 @@ std::unique_ptr<Character> ReadStaticText(const TiXmlElement& e)
                     auto glyph = std::make_unique<TextGlyph>();
                     glyph->index = AttributeUnsigned(*g, "index");
                     glyph->advance = AttributeInteger(*g, "advance");
-                    record->glyphs.push_back(std::move(glyph));
-                    ++record->glyphCount;
+                    formats::Append(record->glyphs, record->glyphCount, std::move(glyph));
                 }
             }
-            text->records.push_back(std::move(record));
-            ++text->recordCount;
+            formats::Append(text->records, text->recordCount, std::move(record));
         }
     }
     return text;
@@ -331,7 +306,7 @@ void ReadCharacter(const TiXmlElement& e, Movie& movie)
 {
     std::unique_ptr<Character> character;
     if (Named(e, "shape")) {
-        auto shape = NewCharacter<Shape>(CharacterKind::Shape);
+        auto shape = formats::NewCharacter<Shape>();
         ReadBounds(e, *shape);
         shape->geometry = AttributeUnsigned(e, "geometry");
         character = std::move(shape);
@@ -344,11 +319,11 @@ void ReadCharacter(const TiXmlElement& e, Movie& movie)
     } else if (Named(e, "sprite")) {
         character = ReadSprite(e);
     } else if (Named(e, "image")) {
-        auto image = NewCharacter<Image>(CharacterKind::Image);
+        auto image = formats::NewCharacter<Image>();
         image->image = AttributeUnsigned(e, "image");
         character = std::move(image);
     } else if (Named(e, "morph")) {
-        auto morph = NewCharacter<Morph>(CharacterKind::Morph);
+        auto morph = formats::NewCharacter<Morph>();
         morph->start = AttributeUnsigned(e, "start");
         morph->end = AttributeUnsigned(e, "end");
         character = std::move(morph);
@@ -357,8 +332,7 @@ void ReadCharacter(const TiXmlElement& e, Movie& movie)
     } else if (!Named(e, "empty")) {
         return;
     }
-    movie.characters.push_back(character.release());
-    ++movie.characterCount;
+    formats::AddCharacter(movie, std::move(character));
 }
 
 // The root: the first top-level element, or a node before it whose text is "qeldata".
@@ -392,8 +366,7 @@ std::unique_ptr<Movie> LoadMovieXml(const std::string& path)
     {
         std::string text;
         {
-            const std::optional<orvkit::formats::WholeFile> file =
-                orvkit::formats::LoadWholeFile(path, false);
+            const std::optional<std::vector<std::uint8_t>> file = orvkit::base::ReadWholeFile(path);
             if (!file)
                 throw DescriptionError(path + ": cannot be opened");
             text = NormalizedText(
@@ -413,12 +386,7 @@ std::unique_ptr<Movie> LoadMovieXml(const std::string& path)
 std::unique_ptr<Movie> MovieFromDocument(const TiXmlDocument& document)
 {
     const TiXmlNode* root = FindRoot(document);
-    auto movie = NewCharacter<Movie>(CharacterKind::Movie);
-    movie->characters.push_back(movie.get());
-    movie->characterCount = 1;
-    movie->width = 1024;
-    movie->height = 768;
-    movie->unknown = 33;
+    auto movie = formats::NewMovie();
     for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         if (Named(*e, "movieclip")) {
             ReadMovieClip(*e, *movie);

@@ -12,8 +12,6 @@ class TiXmlElement;
 
 namespace qelbuild {
 
-inline constexpr std::uint32_t kSignature = 0x09876543;
-
 // The movie described by the file at path; throws DescriptionError when the file cannot be read
 // or parsed, is no movie description, or lacks a text that the movie needs.
 std::unique_ptr<Movie> LoadMovieXml(const std::string& path);

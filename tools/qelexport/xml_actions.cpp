@@ -3,11 +3,11 @@
 
 namespace qelexport {
 
+using orvkit::base::Dec;
+using orvkit::base::Fixed;
+using orvkit::base::Unsigned;
 using orvkit::formats::Action;
 using orvkit::formats::ActionForm;
-using orvkit::formats::Dec;
-using orvkit::formats::Fixed;
-using orvkit::formats::Unsigned;
 
 void XmlDescription::WriteActionsXml(uint32_t block, std::string_view prefix)
 {

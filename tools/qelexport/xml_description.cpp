@@ -1,10 +1,12 @@
 // The document, frame-item and character elements of the description.
 #include "xml_description.h"
 
+#include "base/xml_escape.h"
+
 namespace qelexport {
 
-using orvkit::formats::Dec;
-using orvkit::formats::Fixed;
+using orvkit::base::Dec;
+using orvkit::base::Fixed;
 using orvkit::formats::FrameOwner;
 
 namespace {
@@ -54,28 +56,9 @@ std::string MatrixAttributes(const orvkit::formats::Matrix& m)
 
 }  // namespace
 
-orvkit::formats::TextOut& operator<<(orvkit::formats::TextOut& out, Escaped escaped)
+orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, Escaped escaped)
 {
-    std::string_view text = escaped.text;
-    for (std::size_t special; (special = text.find_first_of("&<>\"")) != std::string_view::npos;) {
-        out << text.substr(0, special);
-        switch (text[special]) {
-        case '&':
-            out << "&amp;";
-            break;
-        case '<':
-            out << "&lt;";
-            break;
-        case '>':
-            out << "&gt;";
-            break;
-        default:
-            out << "&quot;";
-            break;
-        }
-        text.remove_prefix(special + 1);
-    }
-    return out << text;
+    return out << orvkit::base::XmlEscaped(escaped.text);
 }
 
 void XmlDescription::OnHead(const orvkit::formats::MovieHead&)

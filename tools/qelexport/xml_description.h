@@ -8,7 +8,8 @@
 #include "formats/qel/action_cursor.h"
 #include "formats/qel/movie_walk.h"
 #include "formats/qel/qel_view.h"
-#include "formats/qel/text_out.h"
+#include "base/number_format.h"
+#include "base/text_out.h"
 
 namespace qelexport {
 
@@ -17,11 +18,11 @@ namespace qelexport {
 struct Escaped {
     std::string_view text;
 };
-orvkit::formats::TextOut& operator<<(orvkit::formats::TextOut& out, Escaped escaped);
+orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, Escaped escaped);
 
 class XmlDescription : public orvkit::formats::MovieVisitor {
 public:
-    XmlDescription(const orvkit::formats::QelView& qel, orvkit::formats::TextOut& out)
+    XmlDescription(const orvkit::formats::QelView& qel, orvkit::base::TextOut& out)
         : qel_(qel), out_(out)
     {
     }
@@ -62,7 +63,7 @@ private:
     void WriteAction(const orvkit::formats::Action& action, std::string_view prefix);
 
     const orvkit::formats::QelView& qel_;
-    orvkit::formats::TextOut& out_;
+    orvkit::base::TextOut& out_;
 };
 
 }  // namespace qelexport

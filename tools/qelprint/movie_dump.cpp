@@ -5,10 +5,10 @@
 
 namespace qelprint {
 
-using orvkit::formats::Dec;
-using orvkit::formats::Fixed;
+using orvkit::base::Dec;
+using orvkit::base::Fixed;
+using orvkit::base::Hex;
 using orvkit::formats::FrameOwner;
-using orvkit::formats::Hex;
 
 void MovieDump::OnHead(const orvkit::formats::MovieHead& head)
 {

@@ -12,7 +12,8 @@
 #include "formats/image_map/image_map.h"
 #include "formats/qel/movie_walk.h"
 #include "formats/qel/qel_view.h"
-#include "formats/qel/text_out.h"
+#include "base/number_format.h"
+#include "base/text_out.h"
 
 namespace qelprint {
 
@@ -36,7 +37,7 @@ struct DumpInput {
 
 class MovieDump : public orvkit::formats::MovieVisitor {
 public:
-    MovieDump(const DumpInput& input, orvkit::formats::TextOut& out) : in_(input), out_(out) {}
+    MovieDump(const DumpInput& input, orvkit::base::TextOut& out) : in_(input), out_(out) {}
 
     // One action block, one line per action, each led by the indentation.
     void PrintActions(uint32_t block, std::string_view indent);
@@ -73,7 +74,7 @@ private:
     std::string_view Flag(uint32_t value) const { return value != 0 ? "true" : "false"; }
 
     const DumpInput& in_;
-    orvkit::formats::TextOut& out_;
+    orvkit::base::TextOut& out_;
     // Texts of the constant pool in force; it carries from one block to the next in walk order.
     std::vector<std::string_view> pool_;
 };

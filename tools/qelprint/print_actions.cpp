@@ -3,12 +3,12 @@
 
 namespace qelprint {
 
+using orvkit::base::Dec;
+using orvkit::base::Fixed;
+using orvkit::base::Hex;
+using orvkit::base::Unsigned;
 using orvkit::formats::Action;
 using orvkit::formats::ActionForm;
-using orvkit::formats::Dec;
-using orvkit::formats::Fixed;
-using orvkit::formats::Hex;
-using orvkit::formats::Unsigned;
 
 // The byte actions that push their byte itself; the other byte actions name an entry of the
 // constant pool in force.

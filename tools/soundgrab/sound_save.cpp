@@ -6,20 +6,6 @@
 
 namespace orvkit::tools {
 
-namespace {
-
-// Copies through a temporary name, so that a failed copy leaves an earlier copy as it was.
-bool CopyReplacing(FileSystem& fs, const std::string& from, const std::string& to)
-{
-    const std::string temporary = to + ".tmp";
-    if (fs.Copy(from, temporary) && fs.Rename(temporary, to, true))
-        return true;
-    fs.Remove(temporary);
-    return false;
-}
-
-}  // namespace
-
 SoundSaveReport SaveAudio(Manifest& stream, std::uint32_t index, const std::string& folder,
                           FileSystem& fs)
 {
@@ -33,15 +19,14 @@ SoundSaveReport SaveAudio(Manifest& stream, std::uint32_t index, const std::stri
     report.looseFileWritten = WriteLooseAsset(*asset, fs, JoinPath(folder, looseName));
     if (report.looseFileWritten)
         listing.AddFile(asset->name, looseName);
-    if (const std::optional<std::string> listingName = formats::ListingFileName(asset->name))
-        report.listingWritten = WriteFileReplacing(fs, JoinPath(folder, *listingName),
-                                                   listing.Text().data(), listing.Text().size());
+    report.listingWritten =
+        WriteFileReplacing(fs, JoinPath(folder, formats::ListingFileName(asset->name, looseName)),
+                           listing.Text().data(), listing.Text().size());
 
     const std::string sideName = formats::SideFileName(asset->typeId, asset->typeHash,
                                                        asset->instanceId, asset->instanceHash);
     const std::string source = JoinPath(JoinPath(asset->streamBase, "cdata"), sideName);
-    report.sideFileCopied =
-        fs.Exists(source) && CopyReplacing(fs, source, JoinPath(folder, sideName));
+    report.sideFileCopied = fs.Exists(source) && fs.Copy(source, JoinPath(folder, sideName));
     return report;
 }
 

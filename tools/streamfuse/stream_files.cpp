@@ -1,5 +1,7 @@
 #include "stream_files.h"
 
+#include "base/byte_writer.h"
+
 #include <memory>
 
 namespace orvkit::tools {
@@ -8,8 +10,7 @@ namespace {
 
 void PutWord(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
+    base::ByteWriter(out).u32le(value);
 }
 
 void PutBytes(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes)
@@ -21,8 +22,7 @@ void PutHeader(std::vector<std::uint8_t>& out, const ManifestHeader& header)
 {
     out.push_back(header.byte0);
     out.push_back(header.byte1);
-    out.push_back(static_cast<std::uint8_t>(header.version));
-    out.push_back(static_cast<std::uint8_t>(header.version >> 8));
+    base::ByteWriter(out).u16le(header.version);
     for (std::uint32_t word :
          {header.stamp, header.schema, header.assetCount, header.totalInstanceBytes,
           header.largestInstanceSize, header.largestRelocSize, header.largestImportsSize,

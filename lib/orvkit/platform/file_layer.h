@@ -5,14 +5,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace orvkit::os {
 
 using FileHandle = std::intptr_t;
-
-// The path as the file system takes it: on POSIX every '\' becomes '/'.
-std::string NativePath(const std::string& path);
 
 // Opens an existing regular file for reading, sharing read access. Directories, devices and
 // FIFOs are refused.
@@ -23,9 +19,6 @@ bool FileSize(FileHandle handle, uint64_t& size);
 // Reads up to count bytes at position. Gives the number read (short only at the end of the
 // file), or -1 on a read error.
 int64_t ReadAt(FileHandle handle, uint64_t position, void* buffer, uint32_t count);
-
-// The whole file in one vector; false when it cannot be opened or read whole.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& contents);
 
 }  // namespace orvkit::os
 

@@ -6,10 +6,8 @@ namespace orvkit::formats {
 
 float QelView::f32(uint64_t offset) const
 {
-    const uint32_t bits = u32le(offset);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    need(offset, 1, 4);
+    return base::LoadF32le(data_ + offset);
 }
 
 std::string_view QelView::cstring(uint64_t offset) const

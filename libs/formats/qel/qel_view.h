@@ -4,6 +4,9 @@
 #ifndef ORVKIT_FORMATS_QEL_QEL_VIEW_H
 #define ORVKIT_FORMATS_QEL_QEL_VIEW_H
 
+#include "base/byte_order.h"
+#include "base/byte_reader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -29,11 +32,10 @@ public:
     std::size_t size() const { return size_; }
     const std::string& name() const { return name_; }
 
-    // Throws unless count elements of elementSize bytes fit at offset. 64-bit arithmetic: counts
-    // and offsets are 32-bit, so the product cannot wrap.
+    // Throws unless count elements of elementSize bytes fit at offset.
     void need(uint64_t offset, uint64_t count, uint64_t elementSize) const
     {
-        if (offset > size_ || count * elementSize > size_ - offset)
+        if (!base::ByteReader(data_, size_).holds(offset, count, elementSize))
             Fail(offset);
     }
 
@@ -45,13 +47,12 @@ public:
     uint16_t u16le(uint64_t offset) const
     {
         need(offset, 1, 2);
-        return uint16_t(data_[offset] | data_[offset + 1] << 8);
+        return base::LoadU16le(data_ + offset);
     }
     uint32_t u32le(uint64_t offset) const
     {
         need(offset, 1, 4);
-        return uint32_t(data_[offset]) | uint32_t(data_[offset + 1]) << 8 |
-               uint32_t(data_[offset + 2]) << 16 | uint32_t(data_[offset + 3]) << 24;
+        return base::LoadU32le(data_ + offset);
     }
     int32_t i32le(uint64_t offset) const { return int32_t(u32le(offset)); }
     float f32(uint64_t offset) const;

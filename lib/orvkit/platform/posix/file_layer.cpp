@@ -1,6 +1,8 @@
 // POSIX back end of the file layer.
 #include "platform/file_layer.h"
 
+#include "base/native_path.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -9,17 +11,10 @@
 
 namespace orvkit::os {
 
-std::string NativePath(const std::string& path)
-{
-    std::string native = path;
-    std::replace(native.begin(), native.end(), '\\', '/');
-    return native;
-}
-
 bool OpenForReading(const std::string& path, FileHandle& handle)
 {
     // O_NONBLOCK keeps a FIFO from blocking the open; it is refused just below.
-    int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(base::FileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat info;

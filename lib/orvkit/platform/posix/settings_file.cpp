@@ -4,7 +4,7 @@
 // Rewrites replace the old file only once the new one is complete.
 #include "platform/registry.h"
 
-#include "file_commit.h"
+#include "base/file_replace.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -88,7 +88,7 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines)
     std::string text;
     for (const std::string& line : lines)
         text += line + "\r\n";
-    return CommitFile(path.c_str(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return base::ReplaceFileContents(path, std::string_view(text));
 }
 
 }  // namespace

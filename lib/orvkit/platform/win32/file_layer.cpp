@@ -5,11 +5,6 @@
 
 namespace orvkit::os {
 
-std::string NativePath(const std::string& path)
-{
-    return path;
-}
-
 static HANDLE ToHandle(FileHandle handle)
 {
     return reinterpret_cast<HANDLE>(handle);
