@@ -2,9 +2,12 @@
 
 #include "audio/audio_asset.h"
 #include "audio/audio_save.h"
+#include "base/safe_path.h"
 #include "formats/loose_asset/asset_names.h"
 #include "formats/loose_asset/asset_types.h"
 #include "resource.h"
+
+#include <algorithm>
 
 namespace orvkit::tools {
 namespace {
@@ -36,10 +39,16 @@ ui::DialogLayout StreamLensLayout()
 
 std::string DefaultSaveName(std::string_view assetName, std::string_view extension)
 {
-    const std::optional<std::string> stem = formats::SafeFileStem(formats::ItemText(assetName));
-    if (!stem || stem->size() + extension.size() > FileBufferChars)
+    // One file in whatever folder the dialog is in: separators, colons and the other characters
+    // a Windows name cannot hold become '_'; trailing dots and blanks, which Windows drops, go.
+    std::string stem(formats::ItemText(assetName));
+    std::replace_if(stem.begin(), stem.end(), base::IsForbiddenInFileName, '_');
+    while (!stem.empty() && (stem.back() == '.' || stem.back() == ' '))
+        stem.pop_back();
+    if (stem.empty() || base::IsDeviceName(stem) ||
+        stem.size() + extension.size() > FileBufferChars)
         return {};
-    return *stem + std::string(extension);
+    return stem + std::string(extension);
 }
 
 StreamLensDialogProc::StreamLensDialogProc()

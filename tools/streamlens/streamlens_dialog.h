@@ -15,7 +15,7 @@ namespace orvkit::tools {
 ui::DialogLayout StreamLensLayout();
 
 // The name a save dialog starts with: the asset name after its first ':' (all of it without
-// one), made safe as a file name, with the extension; empty when no safe name fits the dialog.
+// one) made one file name, with the extension; empty when no such name fits the dialog.
 std::string DefaultSaveName(std::string_view assetName, std::string_view extension);
 
 class StreamLensDialogProc final : public StreamTool {
