@@ -16,7 +16,7 @@ using ui::ControlKind;
 void Browse(ui::Dialog& dialog)
 {
     char chosen[260];
-    XBrowseForFolder(dialog.Window(), nullptr, chosen, sizeof chosen);
+    XBrowseForFolder(static_cast<HWND>(dialog.Window()), nullptr, chosen, sizeof chosen);
     dialog.SetItemText(IDC_FOLDER, chosen);
 }
 
