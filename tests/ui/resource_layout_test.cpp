@@ -5,6 +5,7 @@
 #include "imagedeclare_dialog.h"
 #include "missionforge_dialog.h"
 #include "modelgrab_dialog.h"
+#include "mubunpack_dialog.h"
 #include "radarforge_dialog.h"
 #include "soundgrab_dialog.h"
 
@@ -24,8 +25,8 @@ struct ProgramLayout {
 };
 const ProgramLayout Programs[] = {
     {"imagedeclare", tools::ImageDeclareLayout}, {"missionforge", tools::MissionForgeLayout},
-    {"modelgrab", tools::ModelGrabLayout},       {"radarforge", tools::RadarForgeLayout},
-    {"soundgrab", tools::SoundGrabLayout},
+    {"modelgrab", tools::ModelGrabLayout},       {"mubunpack", tools::MubUnpackLayout},
+    {"radarforge", tools::RadarForgeLayout},     {"soundgrab", tools::SoundGrabLayout},
 };
 
 // Every window program of the build with its resource script, as the build records them.
