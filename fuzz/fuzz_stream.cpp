@@ -1,7 +1,11 @@
 // Asset streams: a stream stacked on another, every asset loaded, relocated, linked, and its side
-// file read. The input holds the four files of the lower stream, then those of the upper one,
-// then one side file.
+// file read; then the art and the audio of the first assets saved through a file layer that ends
+// the run at any write outside the save folder. The input holds the four files of the lower stream,
+// then those of the upper one, then one side file.
+#include "art_save.h"
+#include "escape_guard.h"
 #include "fuzz_input.h"
+#include "sound_save.h"
 
 #include <orvkit/orvkit.h>
 
@@ -52,6 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint32_t length = 0;
         delete[] StreamGetCdata(asset, stream, &length);
         StreamGetCdataSize(asset, stream);
+    }
+    for (std::uint32_t i = 0; i < assets.size() && i < 8; ++i) {
+        orvkit::fuzz::EscapeGuard files("/save");
+        orvkit::tools::SaveArt(*stream, i, "/save", files);
+        orvkit::tools::SaveAudio(*stream, i, "/save", files);
     }
     StreamClose(stream);
     return 0;

@@ -2,6 +2,7 @@
 // slots where the .qel writer will store the offsets of texts and tables.
 #include "orvkit/orvkit.h"
 
+#include "library_boundary.h"
 #include "qel_format.h"
 
 #include "base/byte_writer.h"
@@ -91,14 +92,12 @@ bool Encode(action_type type, ActionBytes* block, Encoder encode) noexcept
 {
     if (!block)
         return false;
-    try {
+    return orvkit::Guarded(false, [&] {
         PendingAction action(*block, type);
         encode(action);
         action.Append();
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "base/byte_order.h"
 #include "base/file_replace.h"
+#include "library_boundary.h"
 #include "qel_format.h"
 
 #include <cstring>
@@ -43,7 +44,7 @@ void GenerateQelConstFile(QelConstData* data, const char* path) noexcept
 {
     if (!data)
         return;
-    try {
+    orvkit::Guarded([&] {
         const std::uint64_t size = ConstFileSize(*data);
         if (size == 0)
             return;
@@ -71,7 +72,5 @@ void GenerateQelConstFile(QelConstData* data, const char* path) noexcept
         }
         if (path)
             orvkit::base::ReplaceFileContents(path, {base, file.size()});
-    } catch (...) {
-        // Out of memory: nothing is written.
-    }
+    });
 }

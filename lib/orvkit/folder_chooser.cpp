@@ -1,6 +1,7 @@
 // The folder chooser: the checks, the start folder and the copy of the answer around the
 // platform's folder browser.
 #include "orvkit/orvkit.h"
+#include "library_boundary.h"
 #include "platform/shell.h"
 
 #include <cstring>
@@ -13,7 +14,8 @@ constexpr size_t LongestStartFolder = 518;
 
 }  // namespace
 
-int XBrowseForFolder(void* owner, const char* initial, char* out, unsigned long size)
+static int XBrowseForFolderUnguarded(void* owner, const char* initial, char* out,
+                                     unsigned long size)
 {
     if (!out || size < SmallestOutput)
         return 0;
@@ -33,4 +35,10 @@ int XBrowseForFolder(void* owner, const char* initial, char* out, unsigned long 
     } catch (const std::bad_alloc&) {
         return 0;
     }
+}
+
+int XBrowseForFolder(void* owner, const char* initial, char* out, unsigned long size)
+{
+    return orvkit::Guarded<int>(
+        0, [&] { return XBrowseForFolderUnguarded(owner, initial, out, size); });
 }

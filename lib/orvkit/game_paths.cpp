@@ -1,5 +1,6 @@
 // The game's installation values and the mod kit's folder, from the game's registry key.
 #include "orvkit/orvkit.h"
+#include "library_boundary.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 
@@ -78,7 +79,7 @@ void GetUserDataPath(orvkit::os::SpecialFolder folder, const char* child, char* 
 
 }  // namespace
 
-void GetInstallPath(char* dest, unsigned long size)
+static void GetInstallPathUnguarded(char* dest, unsigned long size)
 {
     try {
         ReadGameValue("InstallPath", dest, size);
@@ -86,7 +87,12 @@ void GetInstallPath(char* dest, unsigned long size)
     }
 }
 
-void GetLanguage(char* dest, unsigned long size)
+void GetInstallPath(char* dest, unsigned long size)
+{
+    orvkit::Guarded([&] { GetInstallPathUnguarded(dest, size); });
+}
+
+static void GetLanguageUnguarded(char* dest, unsigned long size)
 {
     try {
         ReadGameValue("Language", dest, size);
@@ -94,7 +100,12 @@ void GetLanguage(char* dest, unsigned long size)
     }
 }
 
-void GetMapPath(char* dest, unsigned long size)
+void GetLanguage(char* dest, unsigned long size)
+{
+    orvkit::Guarded([&] { GetLanguageUnguarded(dest, size); });
+}
+
+static void GetMapPathUnguarded(char* dest, unsigned long size)
 {
     try {
         GetUserDataPath(orvkit::os::SpecialFolder::ApplicationData, "Maps", dest, size);
@@ -102,7 +113,12 @@ void GetMapPath(char* dest, unsigned long size)
     }
 }
 
-void GetModPath(char* dest, unsigned long size)
+void GetMapPath(char* dest, unsigned long size)
+{
+    orvkit::Guarded([&] { GetMapPathUnguarded(dest, size); });
+}
+
+static void GetModPathUnguarded(char* dest, unsigned long size)
 {
     try {
         GetUserDataPath(orvkit::os::SpecialFolder::Documents, "Mods", dest, size);
@@ -110,7 +126,12 @@ void GetModPath(char* dest, unsigned long size)
     }
 }
 
-void GetSDKPath(char* dest, unsigned long size)
+void GetModPath(char* dest, unsigned long size)
+{
+    orvkit::Guarded([&] { GetModPathUnguarded(dest, size); });
+}
+
+static void GetSDKPathUnguarded(char* dest, unsigned long size)
 {
     if (!dest || size == 0)
         return;
@@ -139,4 +160,9 @@ void GetSDKPath(char* dest, unsigned long size)
         }
     } catch (const std::bad_alloc&) {
     }
+}
+
+void GetSDKPath(char* dest, unsigned long size)
+{
+    orvkit::Guarded([&] { GetSDKPathUnguarded(dest, size); });
 }

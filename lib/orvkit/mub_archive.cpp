@@ -1,5 +1,6 @@
 // .mub archives: the big-endian directory, read through a buffer, and entries loaded on demand.
 #include "mub_unpack.h"
+#include "library_boundary.h"
 #include "orvkit/orvkit.h"
 
 #include "base/byte_order.h"
@@ -207,7 +208,7 @@ std::unique_ptr<FileClass> LoadStoredEntry(MubFile& archive, const MubFileEntry&
 
 }  // namespace
 
-MubFile* MubOpen(const char* path)
+static MubFile* MubOpenUnguarded(const char* path)
 {
     if (!path)
         return nullptr;
@@ -243,19 +244,35 @@ MubFile* MubOpen(const char* path)
     }
 }
 
-unsigned MubGetNumElements(MubFile* archive)
+MubFile* MubOpen(const char* path)
+{
+    return orvkit::Guarded<MubFile*>(nullptr, [&] { return MubOpenUnguarded(path); });
+}
+
+static unsigned MubGetNumElementsUnguarded(MubFile* archive)
 {
     return archive ? archive->entryCount : 0;
 }
 
-const char* MubGetFilename(MubFile* archive, int index)
+unsigned MubGetNumElements(MubFile* archive)
+{
+    return orvkit::Guarded<unsigned>(0, [&] { return MubGetNumElementsUnguarded(archive); });
+}
+
+static const char* MubGetFilenameUnguarded(MubFile* archive, int index)
 {
     if (!archive || index < 0 || static_cast<uint32_t>(index) >= archive->entryCount)
         return nullptr;
     return archive->entries[index].name;
 }
 
-MubFileEntry* MubLoadEntry(MubFile* archive, int index)
+const char* MubGetFilename(MubFile* archive, int index)
+{
+    return orvkit::Guarded<const char*>(nullptr,
+                                        [&] { return MubGetFilenameUnguarded(archive, index); });
+}
+
+static MubFileEntry* MubLoadEntryUnguarded(MubFile* archive, int index)
 {
     if (!archive || index < 0 || static_cast<uint32_t>(index) >= archive->entryCount)
         return nullptr;
@@ -286,7 +303,13 @@ MubFileEntry* MubLoadEntry(MubFile* archive, int index)
     }
 }
 
-MubFileEntry* MubLoadEntryByName(MubFile* archive, const char* name)
+MubFileEntry* MubLoadEntry(MubFile* archive, int index)
+{
+    return orvkit::Guarded<MubFileEntry*>(nullptr,
+                                          [&] { return MubLoadEntryUnguarded(archive, index); });
+}
+
+static MubFileEntry* MubLoadEntryByNameUnguarded(MubFile* archive, const char* name)
 {
     if (!archive || !name)
         return nullptr;
@@ -296,7 +319,18 @@ MubFileEntry* MubLoadEntryByName(MubFile* archive, const char* name)
     return nullptr;
 }
 
-void MubClose(MubFile* archive)
+MubFileEntry* MubLoadEntryByName(MubFile* archive, const char* name)
+{
+    return orvkit::Guarded<MubFileEntry*>(
+        nullptr, [&] { return MubLoadEntryByNameUnguarded(archive, name); });
+}
+
+static void MubCloseUnguarded(MubFile* archive)
 {
     delete archive;
+}
+
+void MubClose(MubFile* archive)
+{
+    orvkit::Guarded([&] { MubCloseUnguarded(archive); });
 }

@@ -1,6 +1,7 @@
 // The asset-name hash. Bytes are taken as signed and sign-extended, so a byte of 0x80 or more
 // sets every bit above it; all arithmetic wraps at 32 bits and shifts right are logical.
 #include "orvkit/orvkit.h"
+#include "library_boundary.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ uint32_t Pair(char low, char high)
 
 }  // namespace
 
-uint32_t ComputeOrvHash(const char* bytes, int length)
+static uint32_t ComputeOrvHashUnguarded(const char* bytes, int length)
 {
     if (length <= 0 || !bytes)
         return 0x1337C0DE;
@@ -50,4 +51,9 @@ uint32_t ComputeOrvHash(const char* bytes, int length)
     h += h >> 15;
     h ^= h << 10;
     return h;
+}
+
+uint32_t ComputeOrvHash(const char* bytes, int length)
+{
+    return orvkit::Guarded<uint32_t>(0, [&] { return ComputeOrvHashUnguarded(bytes, length); });
 }

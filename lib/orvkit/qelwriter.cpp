@@ -9,6 +9,7 @@
 
 #include "base/byte_order.h"
 #include "base/file_replace.h"
+#include "library_boundary.h"
 #include "qel_format.h"
 
 #include <array>
@@ -704,7 +705,7 @@ void GenerateQelQelFile(Movie* movie, const char* path) noexcept
 {
     if (!movie)
         return;
-    try {
+    orvkit::Guarded([&] {
         QelLayout layout;
         if (!QelWalk(layout).WriteMovie(*movie))
             return;
@@ -717,7 +718,5 @@ void GenerateQelQelFile(Movie* movie, const char* path) noexcept
             return;
         if (path)
             orvkit::base::ReplaceFileContents(path, file);
-    } catch (...) {
-        // Out of memory: nothing is written.
-    }
+    });
 }

@@ -1,6 +1,7 @@
 // Relocation and linking of loaded assets. The stored bytes are never changed: each relocated
 // or linked word is recorded beside them with where it points, and StreamResolveWord follows it.
 #include "base/byte_reader.h"
+#include "library_boundary.h"
 #include "orvkit/orvkit.h"
 
 #include <new>
@@ -35,7 +36,7 @@ void LinkSlot(Asset& asset, uint32_t i, const Asset& target)
 
 }  // namespace
 
-void StreamParseRelocations(Asset* asset)
+static void StreamParseRelocationsUnguarded(Asset* asset)
 {
     if (!asset || !asset->loaded || !asset->loadedData || asset->relocSize == 0)
         return;
@@ -54,7 +55,12 @@ void StreamParseRelocations(Asset* asset)
     }
 }
 
-int StreamParseImports(Asset* asset, Manifest* manifest)
+void StreamParseRelocations(Asset* asset)
+{
+    orvkit::Guarded([&] { StreamParseRelocationsUnguarded(asset); });
+}
+
+static int StreamParseImportsUnguarded(Asset* asset, Manifest* manifest)
 {
     if (!asset || !manifest)
         return 0;
@@ -106,7 +112,13 @@ int StreamParseImports(Asset* asset, Manifest* manifest)
     }
 }
 
-const uint8_t* StreamResolveWord(const Asset* asset, uint32_t wordOffset, uint32_t length)
+int StreamParseImports(Asset* asset, Manifest* manifest)
+{
+    return orvkit::Guarded<int>(0, [&] { return StreamParseImportsUnguarded(asset, manifest); });
+}
+
+static const uint8_t* StreamResolveWordUnguarded(const Asset* asset, uint32_t wordOffset,
+                                                 uint32_t length)
 {
     if (!asset || !asset->loaded || !asset->loadedData)
         return nullptr;
@@ -118,4 +130,10 @@ const uint8_t* StreamResolveWord(const Asset* asset, uint32_t wordOffset, uint32
     if (uint64_t(target.offset) + length > target.size)
         return nullptr;
     return target.bytes + target.offset;
+}
+
+const uint8_t* StreamResolveWord(const Asset* asset, uint32_t wordOffset, uint32_t length)
+{
+    return orvkit::Guarded<const uint8_t*>(
+        nullptr, [&] { return StreamResolveWordUnguarded(asset, wordOffset, length); });
 }

@@ -1,6 +1,7 @@
 // Opening asset streams from disk or an archive, stacking them, finding and loading assets,
 // reading their side files, and closing.
 #include "asset_index.h"
+#include "library_boundary.h"
 #include "orvkit/orvkit.h"
 #include "platform/file_layer.h"
 #include "stream_files.h"
@@ -101,7 +102,7 @@ Manifest::~Manifest()
         MubClose(archive);
 }
 
-Manifest* StreamOpen(const char* base, const char* archive, Manifest* manifest)
+static Manifest* StreamOpenUnguarded(const char* base, const char* archive, Manifest* manifest)
 {
     if (!base)
         return nullptr;
@@ -139,7 +140,13 @@ Manifest* StreamOpen(const char* base, const char* archive, Manifest* manifest)
     }
 }
 
-bool StreamLoad(Asset* asset)
+Manifest* StreamOpen(const char* base, const char* archive, Manifest* manifest)
+{
+    return orvkit::Guarded<Manifest*>(nullptr,
+                                      [&] { return StreamOpenUnguarded(base, archive, manifest); });
+}
+
+static bool StreamLoadUnguarded(Asset* asset)
 {
     if (!asset)
         return false;
@@ -172,7 +179,12 @@ bool StreamLoad(Asset* asset)
     }
 }
 
-Asset* StreamFindAsset(Manifest* manifest, unsigned typeId, unsigned instanceId)
+bool StreamLoad(Asset* asset)
+{
+    return orvkit::Guarded<bool>(false, [&] { return StreamLoadUnguarded(asset); });
+}
+
+static Asset* StreamFindAssetUnguarded(Manifest* manifest, unsigned typeId, unsigned instanceId)
 {
     if (!manifest || manifest->streams.empty())
         return nullptr;
@@ -181,7 +193,13 @@ Asset* StreamFindAsset(Manifest* manifest, unsigned typeId, unsigned instanceId)
     return found == AssetIndex::NotFound ? nullptr : &newest.assets[found];
 }
 
-uint8_t* StreamGetCdata(Asset* asset, Manifest* manifest, uint32_t* size)
+Asset* StreamFindAsset(Manifest* manifest, unsigned typeId, unsigned instanceId)
+{
+    return orvkit::Guarded<Asset*>(
+        nullptr, [&] { return StreamFindAssetUnguarded(manifest, typeId, instanceId); });
+}
+
+static uint8_t* StreamGetCdataUnguarded(Asset* asset, Manifest* manifest, uint32_t* size)
 {
     if (size)
         *size = 0;
@@ -214,7 +232,13 @@ uint8_t* StreamGetCdata(Asset* asset, Manifest* manifest, uint32_t* size)
     }
 }
 
-unsigned StreamGetCdataSize(Asset* asset, Manifest* manifest)
+uint8_t* StreamGetCdata(Asset* asset, Manifest* manifest, uint32_t* size)
+{
+    return orvkit::Guarded<uint8_t*>(
+        nullptr, [&] { return StreamGetCdataUnguarded(asset, manifest, size); });
+}
+
+static unsigned StreamGetCdataSizeUnguarded(Asset* asset, Manifest* manifest)
 {
     if (!asset || !manifest)
         return 0;
@@ -229,12 +253,23 @@ unsigned StreamGetCdataSize(Asset* asset, Manifest* manifest)
     return 0;
 }
 
-void StreamClose(Manifest* manifest)
+unsigned StreamGetCdataSize(Asset* asset, Manifest* manifest)
+{
+    return orvkit::Guarded<unsigned>(0,
+                                     [&] { return StreamGetCdataSizeUnguarded(asset, manifest); });
+}
+
+static void StreamCloseUnguarded(Manifest* manifest)
 {
     delete manifest;
 }
 
-bool OutputAssetExists(OutputManifest* output, unsigned typeId, unsigned instanceId)
+void StreamClose(Manifest* manifest)
+{
+    orvkit::Guarded([&] { StreamCloseUnguarded(manifest); });
+}
+
+static bool OutputAssetExistsUnguarded(OutputManifest* output, unsigned typeId, unsigned instanceId)
 {
     if (!output)
         return false;
@@ -242,4 +277,10 @@ bool OutputAssetExists(OutputManifest* output, unsigned typeId, unsigned instanc
         if (record && record->typeId == typeId && record->instanceId == instanceId)
             return true;
     return false;
+}
+
+bool OutputAssetExists(OutputManifest* output, unsigned typeId, unsigned instanceId)
+{
+    return orvkit::Guarded<bool>(
+        false, [&] { return OutputAssetExistsUnguarded(output, typeId, instanceId); });
 }

@@ -1,8 +1,11 @@
 #include "base/console_main.h"
 
+#include "base/whole_file.h"
+
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 
 namespace orvkit::base {
 
@@ -15,6 +18,14 @@ int Report(std::string_view program, const char* why)
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> ReadInputFile(const std::string& path)
+{
+    std::optional<std::vector<std::uint8_t>> file = ReadWholeFile(path);
+    if (!file)
+        throw Failure(path + ": cannot be opened");
+    return std::move(*file);
+}
 
 int RunConsoleMain(std::string_view program, int argc, char** argv,
                    const std::function<int(const std::vector<std::string>&)>& body)

@@ -3,6 +3,7 @@
 #ifndef ORVKIT_BASE_CONSOLE_MAIN_H
 #define ORVKIT_BASE_CONSOLE_MAIN_H
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,10 @@ class Failure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The bytes of an input file of the program; throws Failure "<path>: cannot be opened" when it
+// cannot be read whole.
+std::vector<std::uint8_t> ReadInputFile(const std::string& path);
 
 // Runs body with the arguments after the program name.
 int RunConsoleMain(std::string_view program, int argc, char** argv,

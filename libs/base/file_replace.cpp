@@ -425,23 +425,33 @@ bool ReplaceFileContents(const std::string& target, std::string_view text)
         target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+std::string ReplacingFileSet::Temporary(const Member& member)
+{
+    return TemporaryName(member.target, member.slot, member.staged ? ".stage" : ".tmp");
+}
+
+std::string ReplacingFileSet::Backup(const Member& member)
+{
+    return TemporaryName(member.target, member.backupSlot, ".old");
+}
+
 ReplacingFileSet::~ReplacingFileSet()
 {
     for (const Member& member : members_)
         if (!member.placed)
-            RemoveFile(member.temporary);
+            RemoveFile(Temporary(member));
 }
 
 bool ReplacingFileSet::Add(const std::string& target, std::span<const std::uint8_t> bytes)
 {
     if (failed_)
         return false;
-    Member member{target, {}};
+    Member member{target};
     std::intptr_t handle = -1;
     if (!target.empty() && FolderLength(target) != target.size() && !Injected(ReplaceStep::Create))
         for (int slot = 0; slot < Slots && handle < 0; ++slot) {
-            member.temporary = TemporaryName(target, slot);
-            handle = CreateTemporary(member.temporary);
+            member.slot = static_cast<std::int16_t>(slot);
+            handle = CreateTemporary(Temporary(member));
         }
     if (handle < 0) {
         failed_ = true;
@@ -464,14 +474,16 @@ bool ReplacingFileSet::Add(const std::string& target, std::string_view text)
 
 std::string ReplacingFileSet::Stage(const std::string& target)
 {
-    int slot = 0;
-    std::string name = TemporaryName(target, slot, ".stage");
-    while (std::any_of(members_.begin(), members_.end(),
-                       [&](const Member& member) { return member.temporary == name; }))
-        name = TemporaryName(target, ++slot, ".stage");
+    Member member{target};
+    member.staged = true;
+    while (std::any_of(members_.begin(), members_.end(), [&](const Member& other) {
+        return other.staged && other.slot == member.slot && other.target == target;
+    }))
+        ++member.slot;
+    std::string name = Temporary(member);
     // What a killed run left at this name is no file of this set.
     RemoveFile(name);
-    members_.push_back(Member{target, name});
+    members_.push_back(std::move(member));
     return name;
 }
 
@@ -481,8 +493,9 @@ bool ReplacingFileSet::Commit()
     std::set<std::string> folders;
     for (const Member& member : members_) {
         std::error_code error;
-        if (!fs::is_regular_file(fs::symlink_status(NativePath(member.temporary), error)))
-            failed_ = true;  // a staged file its writer did not write
+        if (member.staged &&
+            !fs::is_regular_file(fs::symlink_status(NativePath(Temporary(member)), error)))
+            failed_ = true;  // its writer did not write it
         folders.insert(FileSystemName(member.target.substr(0, FolderLength(member.target))));
     }
     if (failed_ || Injected(ReplaceStep::Flush) || (!FlushEachMember && !FlushFoldersOf(folders))) {
@@ -495,28 +508,28 @@ bool ReplacingFileSet::Commit()
         bool kept = true;
         if (fs::exists(old)) {
             kept = fs::is_regular_file(old);
-            for (int slot = 0; kept && slot < Slots && member.backup.empty(); ++slot) {
-                const std::string backup = TemporaryName(member.target, slot, ".old");
-                if (!fs::exists(fs::symlink_status(NativePath(backup), error)))
-                    member.backup = backup;
+            for (int slot = 0; kept && slot < Slots && member.backupSlot < 0; ++slot) {
+                if (!fs::exists(fs::symlink_status(
+                        NativePath(TemporaryName(member.target, slot, ".old")), error)))
+                    member.backupSlot = static_cast<std::int16_t>(slot);
             }
-            kept = kept && !member.backup.empty() &&
-                   KeepOld(member.target, member.backup, member.moved);
+            kept = kept && member.backupSlot >= 0 &&
+                   KeepOld(member.target, Backup(member), member.moved);
             if (!kept) {
-                member.backup.clear();
+                member.backupSlot = -1;
                 member.moved = false;
             }
         }
         if (!kept || Injected(ReplaceStep::Rename) ||
-            !RenameOver(member.temporary, member.target)) {
+            !RenameOver(Temporary(member), member.target)) {
             RollBack();
             return false;
         }
         member.placed = true;
     }
     for (const Member& member : members_)
-        if (!member.backup.empty())
-            RemoveFile(member.backup);
+        if (member.backupSlot >= 0)
+            RemoveFile(Backup(member));
     for (const std::string& folder : folders)
         FlushFolderOf(folder.empty() ? std::string() : folder + "/");
     return true;
@@ -527,18 +540,18 @@ void ReplacingFileSet::RollBack()
     failed_ = true;
     for (auto member = members_.rbegin(); member != members_.rend(); ++member) {
         if (member->placed || member->moved) {
-            if (!member->backup.empty())
-                RenameOver(member->backup, member->target);
+            if (member->backupSlot >= 0)
+                RenameOver(Backup(*member), member->target);
             else
                 RemoveFile(member->target);
-        } else if (!member->backup.empty()) {
-            RemoveFile(member->backup);
+        } else if (member->backupSlot >= 0) {
+            RemoveFile(Backup(*member));
         }
         if (!member->placed)
-            RemoveFile(member->temporary);
+            RemoveFile(Temporary(*member));
         member->placed = false;
         member->moved = false;
-        member->backup.clear();
+        member->backupSlot = -1;
     }
 }
 

@@ -87,13 +87,17 @@ public:
     bool Commit();
 
 private:
+    // Names beside the target are kept as slots, since a set may hold many thousand members.
     struct Member {
         std::string target;
-        std::string temporary;
-        std::string backup;   // the old target, kept until the set is in place
-        bool moved = false;   // the old target was moved to backup rather than linked
-        bool placed = false;  // temporary has become target
+        std::int16_t slot = 0;         // of its temporary name
+        std::int16_t backupSlot = -1;  // of the old target's second name while the set goes in
+        bool staged = false;           // written by another writer at the staging name
+        bool moved = false;            // the old target was moved to its second name, not linked
+        bool placed = false;           // the temporary file has become the target
     };
+    static std::string Temporary(const Member& member);
+    static std::string Backup(const Member& member);
     void RollBack();
 
     std::vector<Member> members_;

@@ -3,7 +3,10 @@
 #include "resource_script.h"
 
 #include "imagedeclare_dialog.h"
+#include "missionforge_dialog.h"
 #include "modelgrab_dialog.h"
+#include "mubunpack_dialog.h"
+#include "radarforge_dialog.h"
 #include "soundgrab_dialog.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +24,9 @@ struct ProgramLayout {
     DialogLayout (*layout)();
 };
 const ProgramLayout Programs[] = {
-    {"imagedeclare", tools::ImageDeclareLayout},
-    {"modelgrab", tools::ModelGrabLayout},
-    {"soundgrab", tools::SoundGrabLayout},
+    {"imagedeclare", tools::ImageDeclareLayout}, {"missionforge", tools::MissionForgeLayout},
+    {"modelgrab", tools::ModelGrabLayout},       {"mubunpack", tools::MubUnpackLayout},
+    {"radarforge", tools::RadarForgeLayout},     {"soundgrab", tools::SoundGrabLayout},
 };
 
 // Every window program of the build with its resource script, as the build records them.

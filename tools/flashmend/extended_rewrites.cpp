@@ -1,5 +1,7 @@
 #include "extended_rewrites.h"
 
+#include "formats/qel/opcode_table.h"
+
 #include <array>
 
 namespace orvkit::tools {
@@ -45,6 +47,17 @@ constexpr ExtendedRewrite kRewrites[] = {
     {0xB7, "ZelPushLong", Operand::Long, "\x96\x05\x00\x07"sv, ""sv, ""sv},
     {0xB9, "ZelPushRegister", Operand::Byte, "\x96\x02\x00\x04"sv, ""sv, ""sv},
 };
+
+// Every rewritten opcode is one of the Qel opcode table, under the same name.
+constexpr bool RowsMatchTheOpcodeTable()
+{
+    for (const ExtendedRewrite& row : kRewrites) {
+        if (formats::OpcodeName(row.opcode) != row.name)
+            return false;
+    }
+    return true;
+}
+static_assert(RowsMatchTheOpcodeTable());
 
 constexpr std::array<const ExtendedRewrite*, 256> IndexByOpcode()
 {

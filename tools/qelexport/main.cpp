@@ -6,7 +6,6 @@
 #include "base/console_main.h"
 #include "base/file_replace.h"
 #include "base/text_out.h"
-#include "base/whole_file.h"
 #include "formats/qel/const_table.h"
 #include "formats/qel/movie_walk.h"
 #include "formats/qel/qel_view.h"
@@ -16,14 +15,6 @@ namespace {
 
 using orvkit::base::Failure;
 
-std::vector<std::uint8_t> Read(const std::string& name)
-{
-    std::optional<std::vector<std::uint8_t>> file = orvkit::base::ReadWholeFile(name);
-    if (!file)
-        throw Failure(name + ": cannot be opened");
-    return std::move(*file);
-}
-
 int Export(const std::vector<std::string>& arguments)
 {
     if (arguments.empty())
@@ -31,8 +22,8 @@ int Export(const std::vector<std::string>& arguments)
     const std::string& base = arguments[0];
     const std::string xmlName = base + ".xml", constName = base + ".const", qelName = base + ".qel";
 
-    const std::vector<std::uint8_t> constFile = Read(constName);
-    const std::vector<std::uint8_t> qelFile = Read(qelName);
+    const std::vector<std::uint8_t> constFile = orvkit::base::ReadInputFile(constName);
+    const std::vector<std::uint8_t> qelFile = orvkit::base::ReadInputFile(qelName);
 
     // The description replaces "%s.xml" only once the whole movie has been walked, so a damaged
     // movie leaves the previous description as it was.

@@ -12,7 +12,6 @@
 
 #include "base/console_main.h"
 #include "base/text_out.h"
-#include "base/whole_file.h"
 #include "formats/image_map/image_map.h"
 #include "formats/qel/const_table.h"
 #include "formats/qel/movie_walk.h"
@@ -22,14 +21,6 @@
 namespace {
 
 using orvkit::base::Failure;
-
-std::vector<std::uint8_t> Read(const std::string& name)
-{
-    std::optional<std::vector<std::uint8_t>> file = orvkit::base::ReadWholeFile(name);
-    if (!file)
-        throw Failure(name + ": cannot be opened");
-    return std::move(*file);
-}
 
 int Print(const std::vector<std::string>& arguments)
 {
@@ -41,11 +32,11 @@ int Print(const std::vector<std::string>& arguments)
     const std::string& base = arguments[0];
     const std::string constName = base + ".const", datName = base + ".dat", qelName = base + ".qel";
 
-    const std::vector<std::uint8_t> constFile = Read(constName);
-    const std::vector<std::uint8_t> datFile = Read(datName);
+    const std::vector<std::uint8_t> constFile = orvkit::base::ReadInputFile(constName);
+    const std::vector<std::uint8_t> datFile = orvkit::base::ReadInputFile(datName);
     const orvkit::formats::ImageMap images = orvkit::formats::ReadImageMap(
         {reinterpret_cast<const char*>(datFile.data()), datFile.size()});
-    const std::vector<std::uint8_t> qelFile = Read(qelName);
+    const std::vector<std::uint8_t> qelFile = orvkit::base::ReadInputFile(qelName);
 
     const orvkit::formats::QelView constView(constFile.data(), constFile.size(), constName);
     const orvkit::formats::QelView qelView(qelFile.data(), qelFile.size(), qelName);

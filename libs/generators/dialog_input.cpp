@@ -1,0 +1,29 @@
+#include "generators/dialog_input.h"
+
+#include "generators/mission.h"
+
+#include <cstdio>
+#include <string>
+
+namespace orvkit::tools {
+
+float GetDlgItemFloat(const ui::Dialog& dialog, int control)
+{
+    return ParseDialogFloat(dialog.ItemText(control));
+}
+
+std::uint32_t GetDlgItemUnsigned(const ui::Dialog& dialog, int control)
+{
+    return ParseDialogUnsigned(dialog.ItemText(control));
+}
+
+void ReportNotWritten([[maybe_unused]] std::string_view program,
+                      [[maybe_unused]] std::string_view why)
+{
+#if !defined(_WIN32)
+    const std::string line = std::string(program) + ": " + std::string(why) + "\n";
+    std::fputs(line.c_str(), stderr);
+#endif
+}
+
+}  // namespace orvkit::tools

@@ -1,0 +1,13 @@
+// The resource ids of the Win32 back end's test dialog.
+#ifndef ORVKIT_TESTS_UI_LAYER_RESOURCE_H
+#define ORVKIT_TESTS_UI_LAYER_RESOURCE_H
+
+#define IDD_LAYER 201
+#define IDR_LAYER_MENU 204
+#define IDR_LAYER_ACCELERATORS 204
+#define IDC_LAYER_LIST 301
+#define IDC_LAYER_PREVIEW 302
+#define IDM_LAYER_EXTRACT 401
+#define IDM_LAYER_REPAINT 403
+
+#endif
