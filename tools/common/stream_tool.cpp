@@ -21,9 +21,11 @@ ListStreamAssets(const Manifest& stream, std::span<const std::uint32_t> types, I
             std::find(types.begin(), types.end(), asset.typeId) == types.end())
             continue;
         const std::string_view name = asset.name;
-        items.push_back(
-            {std::string(form == ItemTextForm::WholeName ? name : formats::ItemText(name)),
-             static_cast<std::uint32_t>(i)});
+        std::string text(form == ItemTextForm::WholeName ? name : formats::ItemText(name));
+        // A blank row could be neither seen nor picked: it shows the loose file's name.
+        if (text.empty())
+            text = formats::LooseFileName(asset.typeId, asset.instanceId);
+        items.push_back({std::move(text), static_cast<std::uint32_t>(i)});
     }
     return items;
 }
