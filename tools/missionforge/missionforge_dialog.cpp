@@ -3,7 +3,6 @@
 #include "generators/dialog_input.h"
 #include "generators/screen.h"
 #include "generators/side.h"
-#include "orvkit/orvkit.h"
 #include "resource.h"
 
 namespace orvkit::tools {
@@ -12,6 +11,7 @@ namespace {
 
 using ui::ControlKind;
 
+<<<<<<< HEAD
 // Fills the folder field with the chosen folder, or empties it when the choice was cancelled.
 void Browse(ui::Dialog& dialog)
 {
@@ -20,6 +20,8 @@ void Browse(ui::Dialog& dialog)
     dialog.SetItemText(IDC_FOLDER, chosen);
 }
 
+=======
+>>>>>>> main
 }  // namespace
 
 ui::DialogLayout MissionForgeLayout()
@@ -65,7 +67,7 @@ void TowDlgProc::OnCommand(ui::Dialog& dialog, int command, int)
     if (command == IDC_GENERATE)
         Generate(dialog);
     else if (command == IDC_BROWSE)
-        Browse(dialog);
+        BrowseForFolder(dialog, IDC_FOLDER);
     else if (command == IDC_ADD_MISSION)
         AddMission(dialog);
 }
