@@ -11,17 +11,6 @@ namespace {
 
 using ui::ControlKind;
 
-<<<<<<< HEAD
-// Fills the folder field with the chosen folder, or empties it when the choice was cancelled.
-void Browse(ui::Dialog& dialog)
-{
-    char chosen[260];
-    XBrowseForFolder(static_cast<HWND>(dialog.Window()), nullptr, chosen, sizeof chosen);
-    dialog.SetItemText(IDC_FOLDER, chosen);
-}
-
-=======
->>>>>>> main
 }  // namespace
 
 ui::DialogLayout MissionForgeLayout()
