@@ -22,26 +22,26 @@ char Upper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Characters that a Windows file name cannot hold, besides the control characters.
-bool IsForbidden(char c)
+// Characters that a path part cannot hold; the separators have been split off.
+bool IsForbiddenInPart(char c)
 {
-    static constexpr std::string_view forbidden = "<>:\"|?*";
-    return static_cast<unsigned char>(c) < 0x20 || forbidden.find(c) != std::string_view::npos;
+    return c != '/' && c != '\\' && IsForbiddenInFileName(c);
 }
 
-// Names that open a device on Windows in whatever folder, with any extension and trailing blanks.
-bool IsDeviceName(std::string_view part)
+// The device digits: 1 to 9, and the superscripts 1, 2, 3 as one Western code-page byte or as
+// their two UTF-8 bytes.
+bool IsDeviceDigit(std::string_view digit)
 {
-    static constexpr std::array<std::string_view, 22> devices = {
-        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
-    std::string_view base = part.substr(0, part.find('.'));
-    while (!base.empty() && base.back() == ' ')
-        base.remove_suffix(1);
-    return std::any_of(devices.begin(), devices.end(), [&](std::string_view device) {
-        return std::equal(base.begin(), base.end(), device.begin(), device.end(),
-                          [](char a, char b) { return Upper(a) == b; });
-    });
+    static constexpr std::array<std::string_view, 15> digits = {
+        "1", "2",    "3",    "4",    "5",        "6",        "7",       "8",
+        "9", "\xB9", "\xB2", "\xB3", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
+    return std::find(digits.begin(), digits.end(), digit) != digits.end();
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view upper)
+{
+    return std::equal(text.begin(), text.end(), upper.begin(), upper.end(),
+                      [](char a, char b) { return Upper(a) == b; });
 }
 
 bool IsOnlyDotsAndBlanks(std::string_view part)
@@ -65,11 +65,33 @@ std::optional<std::vector<std::string>> SafePathParts(std::string_view name)
         if (IsOnlyDotsAndBlanks(part) || IsDeviceName(part))
             return std::nullopt;
         std::string& safe = parts.emplace_back(part);
-        std::replace_if(safe.begin(), safe.end(), IsForbidden, '_');
+        std::replace_if(safe.begin(), safe.end(), IsForbiddenInPart, '_');
         if (end == name.size())
             return parts;
         start = end + 1;
     }
+}
+
+bool IsForbiddenInFileName(char c)
+{
+    static constexpr std::string_view forbidden = "<>:\"/\\|?*";
+    return static_cast<unsigned char>(c) < 0x20 || forbidden.find(c) != std::string_view::npos;
+}
+
+bool IsDeviceName(std::string_view name)
+{
+    std::string_view base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.remove_suffix(1);
+    static constexpr std::array<std::string_view, 6> named = {"CON", "PRN",    "AUX",
+                                                              "NUL", "CONIN$", "CONOUT$"};
+    if (std::any_of(named.begin(), named.end(),
+                    [&](std::string_view device) { return EqualsIgnoringCase(base, device); }))
+        return true;
+    return base.size() > 3 &&
+           (EqualsIgnoringCase(base.substr(0, 3), "COM") ||
+            EqualsIgnoringCase(base.substr(0, 3), "LPT")) &&
+           IsDeviceDigit(base.substr(3));
 }
 
 }  // namespace orvkit::base

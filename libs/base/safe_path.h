@@ -19,6 +19,16 @@ namespace orvkit::base {
 // names come back unchanged.
 std::optional<std::vector<std::string>> SafePathParts(std::string_view name);
 
+// Whether a file name opens a device on Windows in whatever folder it is created, with any
+// extension and trailing blanks: CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-9 and LPT1-9, also
+// with the superscript digits 1, 2 and 3 that Windows takes for device digits (in the Western
+// code page and in UTF-8). Letter case is ignored.
+bool IsDeviceName(std::string_view name);
+
+// Whether a character cannot stand in a Windows file name: the control characters and
+// < > : " / \ | ? *.
+bool IsForbiddenInFileName(char c);
+
 }  // namespace orvkit::base
 
 #endif

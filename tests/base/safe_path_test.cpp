@@ -54,10 +54,25 @@ TEST(SafePathParts, NamesThatWouldLeaveTheFolderOrOpenADeviceAreRefused)
                              "dir\\NUL",
                              "COM1.tar.gz",
                              "LPT9 ",
-                             "aux\\x"}) {
+                             "aux\\x",
+                             "CONIN$",
+                             "conout$.log",
+                             "COM\xB9",              // superscript digits, as Windows reads them:
+                             "LPT\xB3.txt",          // in the Western code page
+                             "dir\\com\xC2\xB2"}) {  // and in UTF-8
         SCOPED_TRACE(name);
         EXPECT_EQ(SafePathParts(name), std::nullopt);
     }
+}
+
+TEST(IsDeviceName, OnlyDevicesWhateverTheirCaseAndExtension)
+{
+    for (const char* name :
+         {"CON", "prn.txt", "Aux ", "NUL.a.b", "CONIN$", "COM1", "lpt9", "COM\xB2", "LPT\xC2\xB9"})
+        EXPECT_TRUE(IsDeviceName(name)) << name;
+    for (const char* name :
+         {"CONSOLE", "COM", "COM0", "COM10", "LPT\xB4", "XCON", "CONIN", "con_", "COM\xC2"})
+        EXPECT_FALSE(IsDeviceName(name)) << name;
 }
 
 }  // namespace

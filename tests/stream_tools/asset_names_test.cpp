@@ -39,37 +39,39 @@ TEST(FileNames, LooseFilesAreUnpaddedSideFilesZeroFilled)
     EXPECT_EQ(SideFileName(0x21E727DA, 1, 0xABC, 0), "21e727da.00000001.00000abc.00000000.cdata");
 }
 
-TEST(ListingFileName, KeepsOrdinaryNamesAndNeverLeavesTheFolder)
+TEST(ListingFileName, IsAlwaysOneFileInsideTheFolder)
 {
+    const std::string longText(300, 'n');
     const struct {
-        const char* asset;
-        const char* listing;
+        std::string asset;
+        std::string listing;
     } cases[] = {
         {"Object:tank", "tank.txt"},
         {"tank", "tank.txt"},
         {"Object:ab:cd", "ab_cd.txt"},  // no alternate data stream
+        {"Sound:a:b", "a_b.txt"},       // a letter before a colon is no drive inside a folder
+        {"Object:d:foo", "d_foo.txt"},
         {"Object:a/b", "a_b.txt"},
         {"Object:a\\b", "a_b.txt"},
         {"Object:x?y*z|\"<>", "x_y_z____.txt"},
-        {"Object:d:foo", nullptr},  // drive prefix
-        {"Object:..\\..\\x", nullptr},
-        {"Object:a/../b", nullptr},
-        {"Object:./x", nullptr},
-        {"Object:\\x", nullptr},
-        {"Object:/etc/x", nullptr},
-        {"Object:CON", nullptr},
-        {"Object:nul.txt", nullptr},
-        {"Object:Com1", nullptr},
+        {"Object:..\\..\\x", ".._.._x.txt"},
+        {"Object:a/../b", "a_.._b.txt"},
+        {"Object:\\x", "_x.txt"},
+        {"Object:/etc/x", "_etc_x.txt"},
+        {"Sound:..", "...txt"},
         {"Object:CONSOLE", "CONSOLE.txt"},
-        {"Object:", nullptr},
+        {"Sound:" + longText, std::string(251, 'n') + ".txt"},
+        // Nothing left, or a device: the loose file's own name.
+        {"Object:", "166b084d.1.txt"},
+        {"Sound:CON", "166b084d.1.txt"},
+        {"Object:nul.txt", "166b084d.1.txt"},
+        {"Object:Com1", "166b084d.1.txt"},
+        {"Object:CONIN$", "166b084d.1.txt"},
+        {"Object:COM\xB9", "166b084d.1.txt"},        // superscript one in the Western code page
+        {"Object:lpt\xC2\xB2.x", "166b084d.1.txt"},  // superscript two in UTF-8
     };
-    for (const auto& c : cases) {
-        const std::optional<std::string> name = ListingFileName(c.asset);
-        if (c.listing)
-            EXPECT_EQ(name, std::optional<std::string>(c.listing)) << c.asset;
-        else
-            EXPECT_FALSE(name) << c.asset << " gave " << *name;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(ListingFileName(c.asset, "166b084d.1.asset"), c.listing) << c.asset;
 }
 
 }  // namespace

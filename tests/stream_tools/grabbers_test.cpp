@@ -66,6 +66,21 @@ TEST(StreamList, ListsTheToolsTypesWithDataInEntryOrder)
     EXPECT_EQ(whole[0].text, "Texture:rock");
 }
 
+TEST(StreamList, AnAssetWithoutATextShowsItsLooseFileName)
+{
+    orvtest::TempFolder temp;
+    orvtest::StreamBuilder builder;
+    builder.Add({.typeId = formats::AudioFileAssetType,
+                 .instanceId = 0x2A,
+                 .name = "Sound:",
+                 .data = orvtest::FromText("x")});
+    OpenStream audio = Open(builder, temp);
+    const std::uint32_t audioTypes[] = {formats::AudioFileAssetType};
+    const auto sounds = ListStreamAssets(*audio, audioTypes, ItemTextForm::AfterFirstColon);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].text, "166b084d.2a.asset");
+}
+
 TEST(ArtWalk, FillsEachListInFirstMetOrderWithoutDuplicates)
 {
     orvtest::TempFolder temp;
@@ -255,7 +270,7 @@ TEST(SaveAudio, AnAssetWithoutSideFileStillGivesLooseFileAndListing)
     EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"166b084d.2.asset", "bang.txt"}));
 }
 
-TEST(SaveAudio, AListingNameThatCannotBeAFileStillLetsTheLooseFileBeWritten)
+TEST(SaveAudio, AListingNameWithSeparatorsIsWrittenInsideTheFolder)
 {
     orvtest::TempFolder temp;
     orvtest::StreamBuilder builder;
@@ -267,8 +282,8 @@ TEST(SaveAudio, AListingNameThatCannotBeAFileStillLetsTheLooseFileBeWritten)
     const std::string folder = MakeFolder(temp, "out");
     const SoundSaveReport report = SaveAudio(*audio, 0, folder, RealFileSystem());
     EXPECT_TRUE(report.looseFileWritten);
-    EXPECT_FALSE(report.listingWritten);
-    EXPECT_EQ(FileNames(folder), std::vector<std::string>{"166b084d.7.asset"});
+    EXPECT_TRUE(report.listingWritten);
+    EXPECT_EQ(FileNames(folder), (std::vector<std::string>{".._.._evil.txt", "166b084d.7.asset"}));
     EXPECT_EQ(FileNames(temp.path()),
               (std::vector<std::string>{"s.bin", "s.imp", "s.manifest", "s.relo"}));
 }

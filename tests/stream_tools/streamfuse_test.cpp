@@ -357,6 +357,75 @@ TEST(StreamFuse, RefusesWhatItCannotMergeAndLeavesTheStreamAsItWas)
     EXPECT_EQ(FileNames(temp.path()), std::vector<std::string>{});
 }
 
+#if !defined(_WIN32)
+// On POSIX '\\' is an ordinary character of a file name, so a loose folder can hold names that
+// read as paths the Windows way. Each comes beside a good loose asset.
+TEST(StreamFuse, RefusesLooseNamesThatWouldLeadOutOfTheirFolder)
+{
+    const char* const hostile[] = {
+        "..\\..\\other\\cdata\\victim.cdata",  // copied over another stream's side file
+        "..\\outside.asset",                   // read from beside the loose folder
+        "C:outside.asset",
+        "..asset",
+    };
+    auto prepare = [](const orvtest::TempFolder& temp, const std::vector<std::string>& names) {
+        // streams/s and streams/other side by side; the loose folder two levels down elsewhere,
+        // so that each escaping name reaches a planted file that differs from its target.
+        for (const char* folder : {"streams/other/cdata", "drop/other/cdata", "drop/in/loose"})
+            std::filesystem::create_directories(temp.path() / folder);
+        orvtest::AudioStream().Write(temp.path() / "streams" / "s");
+        orvtest::WriteFile(temp.path() / "streams" / "other" / "cdata" / "victim.cdata",
+                           orvtest::FromText("victim"));
+        const auto loose = temp.path() / "drop" / "in" / "loose";
+        WriteLoose(loose / "a.asset",
+                   {.typeId = formats::TextureAssetType, .instanceId = 7, .name = "Texture:a"});
+        const Bytes outside = orvtest::ExpectedLooseFile(
+            {.typeId = formats::TextureAssetType, .instanceId = 8, .name = "Texture:outside"});
+        orvtest::WriteFile(temp.path() / "drop" / "in" / "outside.asset", outside);
+        orvtest::WriteFile(temp.path() / "drop" / "other" / "cdata" / "victim.cdata",
+                           orvtest::FromText("planted"));
+        for (const std::string& name : names)
+            orvtest::WriteFile(loose / name, name.find(".asset") != std::string::npos
+                                                 ? outside
+                                                 : orvtest::FromText("planted"));
+    };
+    auto check = [](const orvtest::TempFolder& temp, const Merge& merge, const StreamBytes& before,
+                    const std::string& what) {
+        EXPECT_EQ(merge.status, 1) << what;
+        EXPECT_EQ(merge.out, "") << what;
+        EXPECT_EQ(ReadStream(temp.path() / "streams" / "s"), before) << what;
+        EXPECT_EQ(orvtest::ReadText(temp.path() / "streams" / "other" / "cdata" / "victim.cdata"),
+                  "victim")
+            << what;
+        EXPECT_EQ(FileNames(temp.path() / "streams"),
+                  (std::vector<std::string>{"s.bin", "s.imp", "s.manifest", "s.relo"}))
+            << what;
+        EXPECT_EQ(FileNames(temp.path() / "streams" / "s" / "cdata"),
+                  std::vector<std::string>{orvtest::SideFileLeaf(0x166B084D, 0xA372B6C3, 1, 0)})
+            << what;
+    };
+    for (const std::string name : hostile) {
+        orvtest::TempFolder temp;
+        prepare(temp, {name});
+        const StreamBytes before = ReadStream(temp.path() / "streams" / "s");
+        const Merge merge =
+            Fuse(temp.path() / "streams" / "s", temp.path() / "drop" / "in" / "loose");
+        check(temp, merge, before, name);
+        EXPECT_NE(merge.err.find("\"" + name + "\""), std::string::npos) << merge.err;
+        EXPECT_NE(merge.err.find("1 loose file refused"), std::string::npos) << merge.err;
+    }
+    // All at once: each is named, and they are counted.
+    orvtest::TempFolder temp;
+    prepare(temp, {std::begin(hostile), std::end(hostile)});
+    const StreamBytes before = ReadStream(temp.path() / "streams" / "s");
+    const Merge merge = Fuse(temp.path() / "streams" / "s", temp.path() / "drop" / "in" / "loose");
+    check(temp, merge, before, "all");
+    for (const std::string name : hostile)
+        EXPECT_NE(merge.err.find("\"" + name + "\""), std::string::npos) << merge.err;
+    EXPECT_NE(merge.err.find("4 loose files refused"), std::string::npos) << merge.err;
+}
+#endif
+
 TEST(StreamFuse, LeftoversOfAnEarlierMergeStopTheMerge)
 {
     for (const char* leftover : {"s_temp.bin", "s_old.relo"}) {

@@ -86,9 +86,10 @@ ArtSaveReport SaveArt(Manifest& stream, std::uint32_t index, const std::string& 
                     listing.AddSubobject(subobject.name, subobject.bone);
         }
     }
-    if (const std::optional<std::string> listingName = formats::ListingFileName(object->name))
-        report.listingWritten = WriteFileReplacing(fs, JoinPath(folder, *listingName),
-                                                   listing.Text().data(), listing.Text().size());
+    const std::string listingName = formats::ListingFileName(
+        object->name, formats::LooseFileName(object->typeId, object->instanceId));
+    report.listingWritten = WriteFileReplacing(fs, JoinPath(folder, listingName),
+                                               listing.Text().data(), listing.Text().size());
     return report;
 }
 

@@ -19,9 +19,9 @@ SoundSaveReport SaveAudio(Manifest& stream, std::uint32_t index, const std::stri
     report.looseFileWritten = WriteLooseAsset(*asset, fs, JoinPath(folder, looseName));
     if (report.looseFileWritten)
         listing.AddFile(asset->name, looseName);
-    if (const std::optional<std::string> listingName = formats::ListingFileName(asset->name))
-        report.listingWritten = WriteFileReplacing(fs, JoinPath(folder, *listingName),
-                                                   listing.Text().data(), listing.Text().size());
+    report.listingWritten =
+        WriteFileReplacing(fs, JoinPath(folder, formats::ListingFileName(asset->name, looseName)),
+                           listing.Text().data(), listing.Text().size());
 
     const std::string sideName = formats::SideFileName(asset->typeId, asset->typeHash,
                                                        asset->instanceId, asset->instanceHash);

@@ -7,8 +7,10 @@
 
 #include <orvkit/orvkit.h>
 
+#include <cctype>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace orvkit::tools {
@@ -21,18 +23,44 @@ struct StreamCloser {
 };
 using OpenStream = std::unique_ptr<Manifest, StreamCloser>;
 
+// A loose file's name is the one name the stream records for it, inside the folder it is read
+// from and the one its copy is written to. Either separator (names are read the Windows way on
+// every platform), a ".." or a drive would make it lead to a file elsewhere.
+bool IsOneName(std::string_view name)
+{
+    const bool drive =
+        name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
+    return name.find_first_of("\\/") == std::string_view::npos &&
+           name.find("..") == std::string_view::npos && !drive;
+}
+
+// Every loose name is judged before any file is read or written: one that is refused stops the
+// merge with nothing replaced, as a damaged loose file does, and each is reported.
+bool AllOneNames(const std::vector<std::string>& assets, const std::vector<std::string>& sides,
+                 const std::string& folder, std::ostream& err)
+{
+    std::size_t refused = 0;
+    for (const std::vector<std::string>* names : {&assets, &sides})
+        for (const std::string& name : *names)
+            if (!IsOneName(name)) {
+                err << "streamfuse: the loose file \"" << name << "\" in " << folder
+                    << " is refused: its name leads out of the folder\n";
+                ++refused;
+            }
+    if (refused > 0)
+        err << "streamfuse: " << refused << (refused == 1 ? " loose file" : " loose files")
+            << " refused; nothing was merged\n";
+    return refused == 0;
+}
+
 // Copies the folder's side files to temporary names inside the stream's cdata folder, creating
 // that folder (and the one named by the base path) when needed.
-bool StageSideFiles(const std::string& base, const std::string& folder, FileSystem& fs,
+bool StageSideFiles(const std::string& base, const std::string& folder,
+                    const std::vector<std::string>& names, FileSystem& fs,
                     std::vector<StagedSideFile>& staged, std::ostream& err)
 {
-    const std::optional<std::vector<std::string>> names = fs.List(folder, ".cdata");
-    if (!names) {
-        err << "streamfuse: cannot read the folder " << folder << "\n";
-        return false;
-    }
     const std::string cdata = JoinPath(base, "cdata");
-    if (names->empty()) {
+    if (names.empty()) {
         if (!fs.IsDirectory(cdata))
             fs.MakeDirectory(cdata);
         return true;
@@ -42,7 +70,7 @@ bool StageSideFiles(const std::string& base, const std::string& folder, FileSyst
         err << "streamfuse: cannot create the folder " << cdata << "\n";
         return false;
     }
-    for (const std::string& name : *names) {
+    for (const std::string& name : names) {
         StagedSideFile side{JoinPath(cdata, name + ".tmp"), JoinPath(cdata, name)};
         if (!fs.Copy(JoinPath(folder, name), side.temporary)) {
             err << "streamfuse: cannot copy the side file " << JoinPath(folder, name) << "\n";
@@ -104,6 +132,13 @@ int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem
         out << "No assets found\n";
         return 0;
     }
+    const std::optional<std::vector<std::string>> sideNames = fs.List(folder, ".cdata");
+    if (!sideNames) {
+        err << "streamfuse: cannot read the folder " << folder << "\n";
+        return 1;
+    }
+    if (!AllOneNames(*looseNames, *sideNames, folder, err))
+        return 1;
     // The loose files' bytes stay here while the stream is written; the records view them.
     std::vector<std::vector<std::uint8_t>> looseFiles;
     looseFiles.reserve(looseNames->size());
@@ -130,7 +165,7 @@ int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem
         return 1;
     }
     std::vector<StagedSideFile> sideFiles;
-    if (!StageSideFiles(base, folder, fs, sideFiles, err)) {
+    if (!StageSideFiles(base, folder, *sideNames, fs, sideFiles, err)) {
         DiscardStaged(base, sideFiles, fs);
         return 1;
     }

@@ -1,41 +1,16 @@
 #include "formats/loose_asset/asset_names.h"
 
+#include "base/safe_path.h"
+
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cstdio>
 
 namespace orvkit::formats {
 
 namespace {
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
-
-// Characters that a Windows file name cannot hold, besides the control characters.
-bool IsForbidden(char c)
-{
-    static constexpr std::string_view forbidden = "<>:\"/\\|?*";
-    return static_cast<unsigned char>(c) < 0x20 || forbidden.find(c) != std::string_view::npos;
-}
-
-// Names that open a device on Windows whatever folder they are created in, with any extension.
-bool IsDeviceName(std::string_view part)
-{
-    static constexpr std::array<std::string_view, 22> devices = {
-        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
-    std::string_view base = part.substr(0, part.find('.'));
-    while (!base.empty() && base.back() == ' ')
-        base.remove_suffix(1);
-    return std::any_of(devices.begin(), devices.end(), [&](std::string_view device) {
-        return std::equal(
-            base.begin(), base.end(), device.begin(), device.end(),
-            [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
-    });
-}
+// A name and its ".txt" fit in a folder entry of 255 bytes.
+constexpr std::size_t MaxListingStem = 251;
 
 }  // namespace
 
@@ -68,33 +43,16 @@ std::string SideFileName(std::uint32_t typeId, std::uint32_t typeHash, std::uint
     return name;
 }
 
-std::optional<std::string> SafeFileStem(std::string_view name)
+std::string ListingFileName(std::string_view assetName, std::string_view looseFileName)
 {
-    if (name.empty() || IsSeparator(name.front()))
-        return std::nullopt;
-    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
-        return std::nullopt;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = start;
-        while (end < name.size() && !IsSeparator(name[end]))
-            ++end;
-        const std::string_view part = name.substr(start, end - start);
-        if (part == "." || part == ".." || IsDeviceName(part))
-            return std::nullopt;
-        start = end + 1;
-    }
-    std::string stem(name);
-    std::replace_if(stem.begin(), stem.end(), IsForbidden, '_');
-    return stem;
-}
-
-std::optional<std::string> ListingFileName(std::string_view assetName)
-{
-    std::optional<std::string> stem = SafeFileStem(ItemText(assetName));
-    if (!stem)
-        return std::nullopt;
-    return *stem + ".txt";
+    // The listing is one file in the target folder: separators, colons (a drive, an alternate
+    // stream) and the other characters a Windows name cannot hold become '_', so that the name
+    // never leaves the folder whatever the asset is called.
+    std::string stem(ItemText(assetName).substr(0, MaxListingStem));
+    std::replace_if(stem.begin(), stem.end(), base::IsForbiddenInFileName, '_');
+    if (stem.empty() || base::IsDeviceName(stem))
+        stem = looseFileName.substr(0, looseFileName.rfind(".asset"));
+    return stem + ".txt";
 }
 
 }  // namespace orvkit::formats

@@ -3,7 +3,6 @@
 #define ORVKIT_FORMATS_ASSET_NAMES_H
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,14 +22,11 @@ std::string LooseFileName(std::uint32_t typeId, std::uint32_t instanceId);
 std::string SideFileName(std::uint32_t typeId, std::uint32_t typeHash, std::uint32_t instanceId,
                          std::uint32_t instanceHash);
 
-// A name read from a file, made safe to create inside a folder: absolute names, drive prefixes,
-// "." and ".." parts and device names are refused; '\' and '/' both count as separators;
-// characters a Windows file name cannot hold become '_'. Ordinary names come back unchanged.
-std::optional<std::string> SafeFileStem(std::string_view name);
-
 // The listing's file name "%s.txt", from the text after the first ':' of the name of the asset
-// the save started from; nothing when that text cannot name a file inside the target folder.
-std::optional<std::string> ListingFileName(std::string_view assetName);
+// the save started from, cut to fit a folder entry, with every character a Windows file name
+// cannot hold (separators and ':' among them) made '_'. When that leaves nothing or a device
+// name, the listing takes the loose file's name ("%x.%x.txt"), so a listing is always written.
+std::string ListingFileName(std::string_view assetName, std::string_view looseFileName);
 
 }  // namespace orvkit::formats
 
