@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "formats/qel/movie_builder.h"
-#include "random_movie.h"
+#include "sample_movie.h"
 #include "test_support.h"
 
 namespace converters_test {
@@ -80,9 +80,9 @@ TEST(TextBytes, EveryByteOfEveryTextKindComesBackUnchanged)
 
     TempFolder folder;
     const std::string base = folder / "texts";
-    WriteMovie(*MovieOfTexts(text, text), base);
+    ASSERT_TRUE(orvkit::tools::WriteMovie(*MovieOfTexts(text, text), base));
     const std::string expected = folder / "expected";
-    WriteMovie(*MovieOfTexts(text, stored), expected);
+    ASSERT_TRUE(orvkit::tools::WriteMovie(*MovieOfTexts(text, stored), expected));
 
     ASSERT_EQ(RunTool("qelexport", base).exitCode, 0);
     ASSERT_EQ(RunTool("qelbuild", base).exitCode, 0);
@@ -99,7 +99,7 @@ TEST(TextBytes, ACarriageReturnIsWrittenAsAReference)
 {
     TempFolder folder;
     const std::string base = folder / "m";
-    WriteMovie(*MovieOfTexts("a\rb\r\nc\nd", "e"), base);
+    ASSERT_TRUE(orvkit::tools::WriteMovie(*MovieOfTexts("a\rb\r\nc\nd", "e"), base));
     ASSERT_EQ(RunTool("qelexport", base).exitCode, 0);
     const std::string xml = ReadFile(base + ".xml");
     // The line feed leaves as the file's line end, as every other line feed does.
