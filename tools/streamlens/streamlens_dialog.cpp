@@ -129,7 +129,8 @@ void StreamLensDialogProc::SaveTexture(ui::Dialog& dialog, const Asset& asset)
 void StreamLensDialogProc::SaveAudio(ui::Dialog& dialog, Asset& asset)
 {
     std::uint32_t size = 0;
-    const std::unique_ptr<std::uint8_t[]> side(StreamGetCdata(&asset, currentStream, &size));
+    const std::unique_ptr<std::uint8_t[]> side(
+        StreamGetCdataWithSize(&asset, currentStream, &size));
     if (!side)
         return;
     // An asset that fails the checks shows no dialog and writes nothing.
