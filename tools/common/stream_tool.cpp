@@ -1,5 +1,6 @@
 #include "stream_tool.h"
 
+#include "base/native_path.h"
 #include "formats/loose_asset/asset_names.h"
 #include "file_system.h"
 
@@ -35,7 +36,7 @@ std::string StreamBaseFromChoice(const std::string& chosenPath)
     const std::string base = formats::CutAtLastDot(chosenPath);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(NativePath(base), error);
-    return error ? base : absolute.string();
+    return error ? base : base::NarrowName(absolute);
 }
 
 Asset* StreamAssetAt(Manifest& stream, std::uint32_t index)
