@@ -156,18 +156,6 @@ StreamMerge::~StreamMerge()
         lock_->Release();
 }
 
-std::string StreamMerge::Final(std::string_view extension) const
-{
-    return StreamFileName(base_, "", extension);
-}
-std::string StreamMerge::Temporary(std::string_view extension) const
-{
-    return StreamFileName(base_, "_temp", extension);
-}
-std::string StreamMerge::Old(std::string_view extension) const
-{
-    return StreamFileName(base_, "_old", extension);
-}
 std::string StreamMerge::Staged(const std::string& sideName) const
 {
     return JoinPath(cdata_, sideName + ".tmp");
@@ -184,7 +172,7 @@ std::string StreamMerge::SideOld(const Side& side) const
 bool StreamMerge::AnyNewFileWaits(const std::vector<Side>& sides)
 {
     for (std::string_view extension : StreamFileExtensions)
-        if (fs_.Exists(Temporary(extension)))
+        if (fs_.Exists(Temporary(base_, extension)))
             return true;
     for (const Side& side : sides)
         if (fs_.Exists(Staged(side.name)))
@@ -195,8 +183,8 @@ bool StreamMerge::AnyNewFileWaits(const std::vector<Side>& sides)
 void StreamMerge::RemoveMade(const std::vector<Side>& sides)
 {
     for (std::string_view extension : StreamFileExtensions)
-        if (fs_.Exists(Temporary(extension)))
-            fs_.Remove(Temporary(extension));
+        if (fs_.Exists(Temporary(base_, extension)))
+            fs_.Remove(Temporary(base_, extension));
     for (const Side& side : sides)
         if (fs_.Exists(Staged(side.name)))
             fs_.Remove(Staged(side.name));
@@ -210,8 +198,9 @@ bool StreamMerge::RollBack(const std::vector<Side>& sides, std::ostream& err)
 {
     bool ok = true;
     for (std::string_view extension : StreamFileExtensions)
-        if (fs_.Exists(Old(extension)) && !fs_.Rename(Old(extension), Final(extension), true)) {
-            err << "streamfuse: cannot put " << Old(extension) << " back\n";
+        if (fs_.Exists(Old(base_, extension)) &&
+            !fs_.Rename(Old(base_, extension), Final(base_, extension), true)) {
+            err << "streamfuse: cannot put " << Old(base_, extension) << " back\n";
             ok = false;
         }
     for (const Side& side : sides)
@@ -236,8 +225,8 @@ bool StreamMerge::RollForward(const std::vector<Side>& sides, std::ostream& err)
 {
     bool ok = true;
     for (std::string_view extension : StreamFileExtensions)
-        if (fs_.Exists(Old(extension)) && !fs_.Remove(Old(extension))) {
-            err << "streamfuse: cannot delete " << Old(extension) << "\n";
+        if (fs_.Exists(Old(base_, extension)) && !fs_.Remove(Old(base_, extension))) {
+            err << "streamfuse: cannot delete " << Old(base_, extension) << "\n";
             ok = false;
         }
     for (const Side& side : sides)
@@ -352,14 +341,14 @@ bool StreamMerge::Commit(std::ostream& err)
         return false;
     };
     for (std::string_view extension : StreamFileExtensions)
-        if (!fs_.Rename(Final(extension), Old(extension), false)) {
-            err << "streamfuse: cannot move " << Final(extension)
+        if (!fs_.Rename(Final(base_, extension), Old(base_, extension), false)) {
+            err << "streamfuse: cannot move " << Final(base_, extension)
                 << " aside (is it open in another program?)\n";
             return undo();
         }
     for (std::string_view extension : StreamFileExtensions)
-        if (!fs_.Rename(Temporary(extension), Final(extension), false)) {
-            err << "streamfuse: cannot move the new " << Final(extension) << " into place\n";
+        if (!fs_.Rename(Temporary(base_, extension), Final(base_, extension), false)) {
+            err << "streamfuse: cannot move the new " << Final(base_, extension) << " into place\n";
             return undo();
         }
     for (const Side& side : sides_) {

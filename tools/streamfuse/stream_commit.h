@@ -45,7 +45,7 @@ public:
     // is made. False, reported on err, when something is in the way of their temporary names.
     bool Begin(const std::vector<std::string>& sideNames, std::ostream& err);
 
-    std::string Temporary(std::string_view extension) const;
+    // The name a side file is staged at until the commit.
     std::string Staged(const std::string& sideName) const;
 
     // Moves every new file into place and deletes the originals; when that cannot be done, every
@@ -60,8 +60,6 @@ private:
     };
     enum class Phase { Idle, Locked, Building, Committed, Stuck };
 
-    std::string Final(std::string_view extension) const;
-    std::string Old(std::string_view extension) const;
     std::string SideFinal(const Side& side) const;
     std::string SideOld(const Side& side) const;
     bool AnyNewFileWaits(const std::vector<Side>& sides);
