@@ -112,7 +112,7 @@ TEST(StreamMalformed, ArchiveHoldingAStreamCutAtEveryLength)
             if (StreamLoad(&asset))
                 StreamParseImports(&asset, stream.get());
             uint32_t size = 0;
-            std::unique_ptr<uint8_t[]> side(StreamGetCdata(&asset, stream.get(), &size));
+            std::unique_ptr<uint8_t[]> side(StreamGetCdataWithSize(&asset, stream.get(), &size));
             bool whole = length == archive.size() && asset.instanceId == 1;
             EXPECT_EQ(static_cast<bool>(side), whole);
             EXPECT_EQ(StreamGetCdataSize(&asset, stream.get()), whole ? 4u : 0u);

@@ -104,7 +104,8 @@ std::optional<std::uint32_t> StreamTool::AskSaveTarget(ui::Dialog& dialog)
     dialog.ShowMessage("Please Select the location to extract the art to.", "Select Location",
                        ui::MessageIcon::Question);
     const std::uint32_t index = dialog.ListData(ids_.list, selection);
-    if (!XBrowseForFolder(dialog.Window(), nullptr, targetFolder, sizeof targetFolder))
+    if (!XBrowseForFolder(static_cast<HWND>(dialog.Window()), nullptr, targetFolder,
+                          sizeof targetFolder))
         return std::nullopt;
     // The next folder picker of the process opens where this one ended. The files themselves
     // are written by full path, so a folder that cannot be entered takes nothing elsewhere.
