@@ -119,18 +119,19 @@ bool WriteStreamFiles(const FuseOutput& output, const std::string& base, FileSys
         return false;
     }
 
-    std::unique_ptr<OutputFile> files[4];
+    std::unique_ptr<NewOutputFile> files[4];
+    int made = 0;
     auto fail = [&](const std::string& reason) {
         error = reason;
         // Closed first: Windows deletes no file that is still open.
-        for (std::unique_ptr<OutputFile>& file : files)
+        for (std::unique_ptr<NewOutputFile>& file : files)
             file.reset();
-        for (const std::string* name : names)
-            fs.Remove(*name);
+        for (int i = 0; i < made; ++i)
+            fs.Remove(*names[i]);
         return false;
     };
-    for (int i = 0; i < 4; ++i) {
-        files[i] = fs.Create(*names[i]);
+    for (int i = 0; i < 4; ++i, ++made) {
+        files[i] = fs.CreateNew(*names[i]);
         if (!files[i])
             return fail("cannot create " + *names[i]);
     }
