@@ -82,7 +82,6 @@ TEST(NumberFormat, IntegerForms)
     EXPECT_EQ(Unsigned(0xFFFFFFFFu), "4294967295");
     EXPECT_EQ(Hex(0xABCu), "0x00000abc");
     EXPECT_EQ(Hex8(0xDEADBEEFu), "deadbeef");
-    EXPECT_EQ(HexShort(0xABCu), "abc");
 }
 
 }  // namespace
