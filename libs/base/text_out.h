@@ -50,7 +50,8 @@ public:
     {
         if (text.size() > std::size_t(end_ - at_))
             return Append(text);
-        std::memcpy(at_, text.data(), text.size());
+        if (!text.empty())  // an empty view may have no data at all
+            std::memcpy(at_, text.data(), text.size());
         at_ += text.size();
         return *this;
     }
