@@ -1,5 +1,7 @@
 #include "formats/qel/movie_walk.h"
 
+#include <orvkit/orvkit.h>
+
 namespace orvkit::formats {
 namespace {
 
@@ -99,29 +101,29 @@ private:
         const uint32_t kind = qel_.u32le(record);
         if (!visitor_.ReadsItem(kind, owner))
             return;
-        switch (kind) {
-        case kActionItem:
+        switch (static_cast<FrameItemKind>(kind)) {
+        case FrameItemKind::ActionItem:
             qel_.need(record, 1, kActionItemSize);
             visitor_.OnActionItem(qel_.u32le(record + 4), owner);
             break;
-        case kFrameLabel:
+        case FrameItemKind::FrameLabel:
             qel_.need(record, 1, kFrameLabelSize);
             visitor_.OnFrameLabel({qel_.cstring(qel_.u32le(record + 4)), qel_.u32le(record + 8),
                                    qel_.u32le(record + 12)},
                                   owner);
             break;
-        case kPlaceObject:
+        case FrameItemKind::PlaceObject:
             visitor_.OnPlaceObject(ReadPlaceObject(record), owner);
             break;
-        case kRemoveObject:
+        case FrameItemKind::RemoveObject:
             qel_.need(record, 1, kRemoveObjectSize);
             visitor_.OnRemoveObject(qel_.u32le(record + 4), owner);
             break;
-        case kBackgroundColor:
+        case FrameItemKind::BackgroundColor:
             qel_.need(record, 1, kBackgroundColorSize);
             visitor_.OnBackgroundColor(qel_.u32le(record + 4), owner);
             break;
-        case kInitAction:
+        case FrameItemKind::InitAction:
             qel_.need(record, 1, kInitActionSize);
             visitor_.OnInitAction(qel_.u32le(record + 4), qel_.u32le(record + 8), owner);
             break;
@@ -180,21 +182,21 @@ private:
     void Character(uint32_t slot, uint64_t record)
     {
         const uint32_t kind = qel_.u32le(record);
-        switch (kind) {
-        case kShape:
+        switch (static_cast<CharacterKind>(kind)) {
+        case CharacterKind::Shape:
             qel_.need(record, 1, kShapeSize);
             visitor_.OnShape(slot, {ReadBounds(record + 8), qel_.u32le(record + 24)});
             break;
-        case kEditText:
+        case CharacterKind::EditText:
             visitor_.OnEditText(slot, ReadEditText(record));
             break;
-        case kFont:
+        case CharacterKind::Font:
             visitor_.OnFont(slot, ReadFont(record));
             break;
-        case kButton:
+        case CharacterKind::Button:
             visitor_.OnButton(slot, ReadButton(record));
             break;
-        case kSprite: {
+        case CharacterKind::Sprite: {
             qel_.need(record, 1, kSpriteSize);
             const uint32_t frameCount = qel_.u32le(record + 8);
             visitor_.BeginSprite(slot, frameCount);
@@ -202,15 +204,15 @@ private:
             visitor_.EndSprite(slot);
             break;
         }
-        case kImage:
+        case CharacterKind::Image:
             qel_.need(record, 1, kImageSize);
             visitor_.OnImage(slot, {qel_.u32le(record + 8)});
             break;
-        case kMorph:
+        case CharacterKind::Morph:
             qel_.need(record, 1, kMorphSize);
             visitor_.OnMorph(slot, {qel_.u32le(record + 8), qel_.u32le(record + 12)});
             break;
-        case kStaticText:
+        case CharacterKind::StaticText:
             visitor_.OnStaticText(slot, ReadStaticText(record));
             break;
         default:
