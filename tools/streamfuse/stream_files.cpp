@@ -1,6 +1,7 @@
 #include "stream_files.h"
 
 #include "base/byte_writer.h"
+#include "formats/manifest/manifest_layout.h"
 
 #include <memory>
 
@@ -23,21 +24,15 @@ void PutHeader(std::vector<std::uint8_t>& out, const ManifestHeader& header)
     out.push_back(header.byte0);
     out.push_back(header.byte1);
     base::ByteWriter(out).u16le(header.version);
-    for (std::uint32_t word :
-         {header.stamp, header.schema, header.assetCount, header.totalInstanceBytes,
-          header.largestInstanceSize, header.largestRelocSize, header.largestImportsSize,
-          header.referencePoolBytes, header.referencedManifestBytes, header.namePoolBytes,
-          header.sourcePoolBytes})
-        PutWord(out, word);
+    for (std::uint32_t ManifestHeader::*word : formats::ManifestHeaderWords)
+        PutWord(out, header.*word);
 }
 
+// Every entry is written with its extra word.
 void PutEntry(std::vector<std::uint8_t>& out, const OutputAssetRecord& record)
 {
-    for (std::uint32_t word :
-         {record.typeId, record.instanceId, record.typeHash, record.instanceHash, record.refOffset,
-          record.refCount, record.nameOffset, record.sourceOffset, record.instanceSize,
-          record.relocSize, record.importsSize, record.extra})
-        PutWord(out, word);
+    for (std::uint32_t OutputAssetRecord::*word : formats::ManifestEntryWords<OutputAssetRecord>)
+        PutWord(out, record.*word);
 }
 
 // Bytes for one file, gathered while each block starts where the previous one ended.
@@ -118,7 +113,8 @@ std::string StreamFileName(const std::string& base, std::string_view suffix,
 std::vector<std::uint8_t> ManifestBytes(const FuseOutput& output)
 {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(ManifestHeaderSize + 48 * output.manifest.assets.size() +
+    bytes.reserve(ManifestHeaderSize +
+                  formats::ManifestEntrySize(true) * output.manifest.assets.size() +
                   output.referencePool.size() + output.referencedManifestPool.size() +
                   output.namePool.size() + output.sourcePool.size());
     PutHeader(bytes, output.manifest.header);
