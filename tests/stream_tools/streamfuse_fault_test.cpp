@@ -358,11 +358,16 @@ TEST(StreamFuseFaults, ABinCutWhileTheMergeRunsStopsIt)
     Prepare(temp);
     StreamState before = ReadState(temp);
     FaultyFileSystem cutting;
+    std::error_code cut;
     cutting.beforeCreate = [&](const std::string& path) {
         if (path == temp / "s_temp.bin")
-            std::filesystem::resize_file(temp.path() / "s.bin", 6);
+            std::filesystem::resize_file(temp.path() / "s.bin", 6, cut);
     };
-    EXPECT_EQ(Fuse(temp, cutting), 1);
+    const int status = Fuse(temp, cutting);
+    // Windows keeps a file that is open (the stream holds its .bin) from being cut.
+    if (cut)
+        GTEST_SKIP() << "the open .bin cannot be cut here";
+    EXPECT_EQ(status, 1);
     before.bin.resize(6);
     EXPECT_EQ(ReadState(temp), before);
 }
