@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -34,6 +35,8 @@ public:
     int failAt = 0;
     bool crash = false;
     std::vector<std::string> kinds;  // of each operation, in order
+    // What another program does to the files just before the merge makes a new one.
+    std::function<void(const std::string&)> beforeCreate = [](const std::string&) {};
 
     std::unique_ptr<OutputFile> Create(const std::string& path) override
     {
@@ -46,6 +49,7 @@ public:
     }
     std::unique_ptr<NewOutputFile> CreateNew(const std::string& path) override
     {
+        beforeCreate(path);
         if (Fault("create"))
             return nullptr;
         std::unique_ptr<NewOutputFile> file = RealFileSystem().CreateNew(path);
@@ -345,6 +349,28 @@ TEST(StreamFuseFaults, AProcessKilledAtRandomMomentsIsFinishedOrRolledBackByTheN
     }
 }
 #endif
+
+// The stream's data is copied from its .bin while the new one is written: a .bin cut meanwhile
+// fails the copy rather than give the new stream bytes that were never there.
+TEST(StreamFuseFaults, ABinCutWhileTheMergeRunsStopsIt)
+{
+    orvtest::TempFolder temp;
+    Prepare(temp);
+    StreamState before = ReadState(temp);
+    FaultyFileSystem cutting;
+    std::error_code cut;
+    cutting.beforeCreate = [&](const std::string& path) {
+        if (path == temp / "s_temp.bin")
+            std::filesystem::resize_file(temp.path() / "s.bin", 6, cut);
+    };
+    const int status = Fuse(temp, cutting);
+    // Windows keeps a file that is open (the stream holds its .bin) from being cut.
+    if (cut)
+        GTEST_SKIP() << "the open .bin cannot be cut here";
+    EXPECT_EQ(status, 1);
+    before.bin.resize(6);
+    EXPECT_EQ(ReadState(temp), before);
+}
 
 TEST(StreamFuseFaults, AMergeThatIsRunningIsRefused)
 {

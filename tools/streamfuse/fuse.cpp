@@ -116,10 +116,10 @@ int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem
         return 1;
     }
     ManifestHeader header;
-    // The stream's instance data stays here while the stream is written; its records view it.
-    std::unique_ptr<std::uint8_t[]> streamData;
     std::vector<std::unique_ptr<OutputAssetRecord>> streamRecords;
-    if (!TakeStreamAssets(*stream, streamData, streamRecords, header)) {
+    StreamData streamData;
+    if (!TakeStreamAssets(*stream, StreamFileName(base, "", ".bin"), streamRecords, streamData,
+                          header)) {
         err << "streamfuse: cannot read every asset of " << base << "\n";
         return 1;
     }
@@ -164,7 +164,7 @@ int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem
     if (!merge.Begin(*sideNames, err))
         return 1;
     std::string error;
-    if (!WriteStreamFiles(output, base, fs, error)) {
+    if (!WriteStreamFiles(output, streamData, base, fs, error)) {
         err << "streamfuse: " << error << "\n";
         return 1;
     }

@@ -66,6 +66,39 @@ private:
     std::size_t length_ = 0;
 };
 
+// Runs of a file to be copied into another, gathered the same way: a stream's own assets lie end
+// to end in its .bin, so their data is mostly one copy.
+class PendingCopy {
+public:
+    PendingCopy(NewOutputFile& file, const std::string& source) : file_(file), source_(source) {}
+
+    bool Add(std::uint64_t position, std::uint32_t count)
+    {
+        if (count == 0)
+            return true;
+        if (position != start_ + length_ && !Flush())
+            return false;
+        if (length_ == 0)
+            start_ = position;
+        length_ += count;
+        return true;
+    }
+
+    bool Flush()
+    {
+        const bool ok = length_ == 0 || file_.CopyFrom(source_, start_, length_);
+        start_ = 0;
+        length_ = 0;
+        return ok;
+    }
+
+private:
+    NewOutputFile& file_;
+    const std::string& source_;
+    std::uint64_t start_ = 0;
+    std::uint64_t length_ = 0;
+};
+
 }  // namespace
 
 std::string StreamFileName(const std::string& base, std::string_view suffix,
@@ -94,8 +127,8 @@ std::vector<std::uint8_t> ManifestBytes(const FuseOutput& output)
     return bytes;
 }
 
-bool WriteStreamFiles(const FuseOutput& output, const std::string& base, FileSystem& fs,
-                      std::string& error)
+bool WriteStreamFiles(const FuseOutput& output, const StreamData& streamData,
+                      const std::string& base, FileSystem& fs, std::string& error)
 {
     // Created in the order manifest, imp, bin, relo.
     const std::string manifestName = StreamFileName(base, "_temp", ".manifest");
@@ -131,29 +164,33 @@ bool WriteStreamFiles(const FuseOutput& output, const std::string& base, FileSys
         if (!files[i])
             return fail("cannot create " + *names[i]);
     }
-    OutputFile& manifestFile = *files[0];
-    OutputFile& importFile = *files[1];
-    OutputFile& binFile = *files[2];
-    OutputFile& relocFile = *files[3];
+    NewOutputFile& manifestFile = *files[0];
+    NewOutputFile& importFile = *files[1];
+    NewOutputFile& binFile = *files[2];
+    NewOutputFile& relocFile = *files[3];
 
     std::vector<std::uint8_t> stamp;
     PutWord(stamp, output.manifest.header.stamp);
     bool ok = binFile.Write(stamp.data(), 4) && importFile.Write(stamp.data(), 4) &&
               relocFile.Write(stamp.data(), 4) &&
               manifestFile.Write(manifest.data(), manifest.size());
-    // The stream's own assets lie end to end in the buffers they were read into, so their
-    // blocks join into a few long writes.
-    PendingWrite bin(binFile), imports(importFile), relocations(relocFile);
-    for (const OutputAssetRecord* record : output.manifest.assets) {
-        if (!ok)
-            break;
-        ok = bin.Add(record->data, record->instanceSize) &&
-             imports.Add(record->imports, record->importsSize) &&
-             relocations.Add(record->relo, record->relocSize);
+    // The loose records' data comes from memory, then the stream's own from its .bin file.
+    const std::vector<OutputAssetRecord*>& records = output.manifest.assets;
+    const std::size_t firstOfStream = records.size() - streamData.positions.size();
+    PendingWrite loose(binFile), imports(importFile), relocations(relocFile);
+    PendingCopy own(binFile, streamData.bin);
+    for (std::size_t i = 0; ok && i < records.size(); ++i) {
+        const OutputAssetRecord& record = *records[i];
+        ok = (i < firstOfStream
+                  ? loose.Add(record.data, record.instanceSize)
+                  : (i != firstOfStream || loose.Flush()) &&
+                        own.Add(streamData.positions[i - firstOfStream], record.instanceSize)) &&
+             imports.Add(record.imports, record.importsSize) &&
+             relocations.Add(record.relo, record.relocSize);
     }
-    ok = ok && bin.Flush() && imports.Flush() && relocations.Flush();
+    ok = ok && loose.Flush() && own.Flush() && imports.Flush() && relocations.Flush();
     // Closed in the order manifest, bin, relo, imp; every close is checked.
-    for (OutputFile* file : {&manifestFile, &binFile, &relocFile, &importFile})
+    for (NewOutputFile* file : {&manifestFile, &binFile, &relocFile, &importFile})
         ok = file->Finish() && ok;
     if (!ok)
         return fail("cannot write the new stream files beside " + base);
