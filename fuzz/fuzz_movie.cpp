@@ -1,6 +1,7 @@
 // The movie walk with both of its printers: the text dump and the XML description. The input
 // holds the .const file, the .qel file and the .dat image map.
 #include "fuzz_input.h"
+#include "dump_census.h"
 #include "movie_dump.h"
 #include "xml_description.h"
 
@@ -22,12 +23,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string_view(reinterpret_cast<const char*>(parts[2].data()), parts[2].size()));
     try {
         const formats::QelConstData constants = formats::LoadConstTable(constView);
-        orvkit::base::TextOut dumped;
         const qelprint::DumpInput input{qelView, constView, constants, images,
                                         (orvkit::fuzz::ScratchFolder() / "m").string()};
+        // The tools' own order: a census that refuses a movie which would describe itself
+        // without end; the dump still prints a damaged movie up to its fault.
+        const uint64_t limit = formats::kOutputPerInputByte * size;
+        try {
+            qelprint::DumpCensus(input, limit).Run(constants.movieOffset);
+        } catch (const formats::QelFormatError&) {
+        }
+        orvkit::base::TextOut dumped;
         qelprint::MovieDump dump(input, dumped);
-        formats::WalkMovie(qelView, constants.movieOffset, dump);
+        try {
+            formats::WalkMovie(qelView, constants.movieOffset, dump);
+        } catch (const formats::QelFormatError&) {
+        }
 
+        formats::WalkCensus(qelView, limit).Run(constants.movieOffset);
         orvkit::base::TextOut described;
         qelexport::XmlDescription description(qelView, described);
         formats::WalkMovie(qelView, constants.movieOffset, description);

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 StreamResolveWord(asset, word, 4);
         }
         std::uint32_t length = 0;
-        delete[] StreamGetCdata(asset, stream, &length);
+        delete[] StreamGetCdataWithSize(asset, stream, &length);
         StreamGetCdataSize(asset, stream);
     }
     for (std::uint32_t i = 0; i < assets.size() && i < 8; ++i) {

@@ -1,7 +1,8 @@
 // flashmend on script-heavy compressed movies of 16 and 168 MiB inflated, beside the limit of
 // the same job: inflating the body with zlib and writing an output of the converted movie's
-// size, flushed to the disk as the program's is. Both run interleaved in one process, and the
-// ratios of their medians are printed at the end, with how the time grows with the movie.
+// size as the body inflates, flushed to the disk as the program's is. Both run interleaved in one
+// process, and the ratios of their medians are printed at the end, with how the time grows with the
+// movie.
 //
 // Run: flashmend_bench [benchmark flags]; by default 5 interleaved repetitions of each.
 
@@ -17,6 +18,7 @@
 #include "base/file_replace.h"
 #include "base/whole_file.h"
 #include "generated_movie.h"
+#include "movie_container.h"
 #include "program.h"
 
 namespace {
@@ -64,28 +66,34 @@ void Counters(benchmark::State& state, const Fixture& movie)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * movie.movieLength));
 }
 
-// The limit: one inflate of the body into a buffer of the stored length, then a write of as
-// many bytes as the conversion writes.
+// The limit: the body inflated a piece at a time, each piece written as it comes, then as many
+// bytes more as the conversion adds; the file flushed and renamed as the program's is.
 void BM_InflateAndWrite(benchmark::State& state)
 {
     const Fixture& movie = MovieOf(state.range(0));
     const std::string output = (movie.folder / "limit.swf").string();
+    std::vector<uint8_t> piece(size_t{1} << 20);
     for (auto _ : state) {
-        std::unique_ptr<uint8_t[]> inflated(new uint8_t[movie.movieLength]);
+        orvkit::base::ReplacingFile file(output);
+        file.Write(movie.compressed.data(), 8);
         z_stream stream{};
         stream.next_in = const_cast<Bytef*>(movie.compressed.data() + 8);
         stream.avail_in = static_cast<uInt>(movie.compressed.size() - 8);
-        stream.next_out = inflated.get() + 8;
-        stream.avail_out = static_cast<uInt>(movie.movieLength - 8);
         inflateInit(&stream);
-        if (inflate(&stream, Z_FINISH) != Z_STREAM_END)
-            state.SkipWithError("inflate failed");
+        int result = Z_OK;
+        while (result == Z_OK) {
+            stream.next_out = piece.data();
+            stream.avail_out = static_cast<uInt>(piece.size());
+            result = inflate(&stream, Z_NO_FLUSH);
+            file.Write(piece.data(), piece.size() - stream.avail_out);
+        }
         inflateEnd(&stream);
-        orvkit::base::ReplacingFile file(output);
-        for (uint64_t left = movie.outputLength; left > 0;) {
-            const uint64_t piece = std::min(left, movie.movieLength);
-            file.Write(inflated.get(), piece);
-            left -= piece;
+        if (result != Z_STREAM_END)
+            state.SkipWithError("inflate failed");
+        for (uint64_t left = movie.outputLength - movie.movieLength; left > 0;) {
+            const uint64_t part = std::min<uint64_t>(left, piece.size());
+            file.Write(piece.data(), part);
+            left -= part;
         }
         if (!file.Commit())
             state.SkipWithError("write failed");
@@ -107,6 +115,24 @@ void BM_Flashmend(benchmark::State& state)
     Counters(state, movie);
 }
 
+// Reading, inflating and converting alone, with the output dropped: what the program adds to
+// the limit without its writes.
+class DroppingSink : public orvkit::tools::MovieSink {
+public:
+    void Write(std::span<const uint8_t> bytes) override { benchmark::DoNotOptimize(bytes.data()); }
+    void WriteFileLength(uint32_t) override {}
+};
+
+void BM_ConvertInMemory(benchmark::State& state)
+{
+    const Fixture& movie = MovieOf(state.range(0));
+    for (auto _ : state) {
+        DroppingSink sink;
+        orvkit::tools::ConvertMovie(movie.compressed, sink);
+    }
+    Counters(state, movie);
+}
+
 void Sizes(benchmark::internal::Benchmark* benchmark)
 {
     for (int64_t size : kSizesMiB)
@@ -116,6 +142,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_InflateAndWrite)->Apply(Sizes);
 BENCHMARK(BM_Flashmend)->Apply(Sizes);
+BENCHMARK(BM_ConvertInMemory)->Apply(Sizes);
 
 // Keeps the median real time of every benchmark, by name and size, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {

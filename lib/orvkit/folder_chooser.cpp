@@ -14,8 +14,7 @@ constexpr size_t LongestStartFolder = 518;
 
 }  // namespace
 
-static int XBrowseForFolderUnguarded(void* owner, const char* initial, char* out,
-                                     unsigned long size)
+static int XBrowseForFolderUnguarded(HWND owner, const char* initial, char* out, unsigned long size)
 {
     if (!out || size < SmallestOutput)
         return 0;
@@ -37,7 +36,7 @@ static int XBrowseForFolderUnguarded(void* owner, const char* initial, char* out
     }
 }
 
-int XBrowseForFolder(void* owner, const char* initial, char* out, unsigned long size)
+int XBrowseForFolder(HWND owner, const char* initial, char* out, unsigned long size)
 {
     return orvkit::Guarded<int>(
         0, [&] { return XBrowseForFolderUnguarded(owner, initial, out, size); });

@@ -53,7 +53,8 @@ static uint32_t ComputeOrvHashUnguarded(const char* bytes, int length)
     return h;
 }
 
-uint32_t ComputeOrvHash(const char* bytes, int length)
+unsigned long ComputeOrvHash(const char* bytes, int length)
 {
-    return orvkit::Guarded<uint32_t>(0, [&] { return ComputeOrvHashUnguarded(bytes, length); });
+    return orvkit::Guarded<unsigned long>(0,
+                                          [&] { return ComputeOrvHashUnguarded(bytes, length); });
 }

@@ -232,8 +232,16 @@ static uint8_t* StreamGetCdataUnguarded(Asset* asset, Manifest* manifest, uint32
     }
 }
 
-uint8_t* StreamGetCdata(Asset* asset, Manifest* manifest, uint32_t* size)
+uint8_t* StreamGetCdata(Asset* asset, Manifest* manifest)
 {
+    return orvkit::Guarded<uint8_t*>(
+        nullptr, [&] { return StreamGetCdataUnguarded(asset, manifest, nullptr); });
+}
+
+uint8_t* StreamGetCdataWithSize(Asset* asset, Manifest* manifest, uint32_t* size)
+{
+    if (size)
+        *size = 0;
     return orvkit::Guarded<uint8_t*>(
         nullptr, [&] { return StreamGetCdataUnguarded(asset, manifest, size); });
 }

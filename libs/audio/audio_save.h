@@ -4,7 +4,7 @@
 // file name only when the check passes:
 //
 //   uint32_t size = 0;
-//   std::unique_ptr<uint8_t[]> side(StreamGetCdata(asset, stream, &size));
+//   std::unique_ptr<uint8_t[]> side(StreamGetCdataWithSize(asset, stream, &size));
 //   if (!side)
 //       return;
 //   const auto source = audio::ReadAudioSource(

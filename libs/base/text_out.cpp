@@ -1,5 +1,6 @@
 #include "base/text_out.h"
 
+#include "base/console_main.h"
 #include "base/file_replace.h"
 
 #include <cstring>
@@ -28,29 +29,27 @@ void AppendCrLf(std::string& out, std::string_view text)
 
 }  // namespace
 
+TextOut::TextOut(ReplacingFile& file) : file_(&file), name_(file.target()) {}
+
 TextOut& TextOut::operator<<(std::string_view text)
 {
-    if (failed_)
-        return *this;
     AppendCrLf(buffer_, text);
     if ((file_ || stream_) && buffer_.size() >= FlushSize)
         Flush();
     return *this;
 }
 
-bool TextOut::Flush()
+void TextOut::Flush()
 {
-    if (failed_ || buffer_.empty())
-        return !failed_;
-    if (file_)
-        failed_ = !file_->Write(buffer_.data(), buffer_.size());
-    else if (stream_)
-        failed_ = std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size() ||
-                  std::fflush(stream_) != 0;
-    else
-        return true;
+    if (buffer_.empty() || !(file_ || stream_))
+        return;
+    const bool written =
+        file_ ? file_->Write(buffer_.data(), buffer_.size())
+              : std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) == buffer_.size() &&
+                    std::fflush(stream_) == 0;
     buffer_.clear();
-    return !failed_;
+    if (!written)
+        throw Failure(name_ + ": cannot be written");
 }
 
 std::string WithCrLf(std::string_view text)

@@ -15,26 +15,26 @@ class TextOut {
 public:
     // Output collected in memory, taken with Take().
     TextOut() = default;
-    // Output written to the file as it grows; Flush() reports whether all of it went.
-    explicit TextOut(ReplacingFile& file) : file_(&file) {}
-    // Output written to an open stream (standard output) as it grows.
-    explicit TextOut(std::FILE* stream) : stream_(stream) {}
+    // Output written to the file as it grows. The first write that fails throws Failure
+    // "<target>: cannot be written", so that a writer stops there rather than going on in vain.
+    explicit TextOut(ReplacingFile& file);
+    // Output written to an open stream as it grows; name is the stream's in the failure.
+    TextOut(std::FILE* stream, std::string name) : stream_(stream), name_(std::move(name)) {}
     TextOut(const TextOut&) = delete;
     TextOut& operator=(const TextOut&) = delete;
 
     TextOut& operator<<(std::string_view text);
     TextOut& operator<<(char c) { return *this << std::string_view(&c, 1); }
 
-    // False once a write has failed; later output is dropped then.
-    bool good() const { return !failed_; }
-    bool Flush();
+    // Writes what is held to the file or stream; throws as a failed write does.
+    void Flush();
     std::string Take() { return std::move(buffer_); }
 
 private:
     ReplacingFile* file_ = nullptr;
     std::FILE* stream_ = nullptr;
+    std::string name_;
     std::string buffer_;
-    bool failed_ = false;
 };
 
 // The text with every line feed turned into carriage return and line feed.

@@ -95,7 +95,7 @@ bool IsXmlCharacter(std::uint32_t c)
 
 void AppendXmlEscaped(std::string& out, std::string_view text)
 {
-    AppendEscaped(out, text, "&<>\"");
+    AppendEscaped(out, text, "&<>\"\r");
 }
 
 std::string XmlEscaped(std::string_view text)

@@ -7,8 +7,9 @@
 
 namespace orvkit::base {
 
-// Appends the text with '&', '<', '>' and '"' written as entity references; every other byte
-// passes unchanged.
+// Appends the text with '&', '<', '>' and '"' written as entity references, and a carriage return
+// as a character reference, which a parser keeps where it turns a carriage return standing in the
+// text into a line feed; every other byte passes unchanged.
 void AppendXmlEscaped(std::string& out, std::string_view text);
 std::string XmlEscaped(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "generators/dialog_input.h"
 
 #include "generators/mission.h"
+#include "orvkit/orvkit.h"
 
 #include <cstdio>
 #include <string>
@@ -15,6 +16,14 @@ float GetDlgItemFloat(const ui::Dialog& dialog, int control)
 std::uint32_t GetDlgItemUnsigned(const ui::Dialog& dialog, int control)
 {
     return ParseDialogUnsigned(dialog.ItemText(control));
+}
+
+void BrowseForFolder(ui::Dialog& dialog, int folderControl)
+{
+    // The chooser empties the buffer before it opens.
+    char chosen[260];
+    XBrowseForFolder(static_cast<HWND>(dialog.Window()), nullptr, chosen, sizeof chosen);
+    dialog.SetItemText(folderControl, chosen);
 }
 
 void ReportNotWritten([[maybe_unused]] std::string_view program,

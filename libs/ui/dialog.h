@@ -7,7 +7,8 @@
 //
 //   tools/<program>/resource.h   #define of every id (dialog, menu, accelerators, icon,
 //                                controls, commands); included by the .rc and by the code
-//   tools/<program>/<p>.rc       the resources; tests/ui checks them against the layout
+//   tools/<program>/<p>.rc       the resources; tests/ui/resource_layout_test.cpp compares
+//                                them with the layout (one row per program there)
 //   tools/<program>/CMakeLists   orvkit_add_program(<p> WINDOW SOURCES main.cpp
 //                                                   RESOURCES <p>.rc LIBS <p>_core)
 //   int WindowProgramMain(const char* commandLine)   (ui/entry.h) is the program's main:
@@ -20,10 +21,12 @@
 //   a dialog with a sizing frame is resized.
 // DialogProcedure: OnInit, OnCommand(command, notification), OnClose (close box, Alt+F4, end of
 //   the console's input), OnPaint(control) for a Preview control, OnEnded once the dialog and
-//   its windows are gone (release what was bound to them, such as a Direct3D device).
+//   its windows are gone (release what was bound to them, such as a Direct3D device). A
+//   Preview is painted when the window system asks and after Repaint, not continuously.
 // Dialog: control texts, button checks, list boxes, menu items, End, a message box (further
-//   lines after '\n'), open- and save-file prompts, the dialog's and a control's native window
-//   (HWND on Windows, null on the console), Repaint of a Preview control.
+//   lines after '\n'), open- and save-file prompts (FileRequest.initialName: the name a save
+//   dialog starts with; Enter takes it on the console), the dialog's and a control's native
+//   window (HWND on Windows, null on the console), Repaint of a Preview control.
 // ListWindow (ui/list_window.h): the frame of a list-window tool: a table of commands run one
 //   at a time, Exit and close, selection changes of its list box.
 //

@@ -303,16 +303,18 @@ Bytes SampleArchive()
 }
 
 // Opens whatever the bytes hold and reads every entry that loads, whole.
-void OpenAndReadEverything(const std::string& path)
+// Whether the archive opened; when it did, every entry has a name and is read.
+bool OpenAndReadEverything(const std::string& path)
 {
     orvtest::MubHandle archive = orvtest::OpenArchive(path);
     if (!archive)
-        return;
+        return false;
     for (unsigned i = 0; i < MubGetNumElements(archive.get()); ++i) {
-        ASSERT_NE(MubGetFilename(archive.get(), static_cast<int>(i)), nullptr);
+        EXPECT_NE(MubGetFilename(archive.get(), static_cast<int>(i)), nullptr);
         orvtest::EntryBytes(archive.get(), static_cast<int>(i));
     }
     MubLoadEntryByName(archive.get(), "RUNS");
+    return true;
 }
 
 }  // namespace
@@ -338,6 +340,9 @@ TEST(MubArchive, SeededCorruptionsFailCleanly)
     Bytes original = SampleArchive();
     std::string path = folder / "bad.mub";
     std::mt19937 random(7);
+    // Some flips land in names and data, which open; others in counts and offsets, refused.
+    int opened = 0;
+    int refused = 0;
     for (int round = 0; round < 400; ++round) {
         Bytes bytes = original;
         int flips = 1 + static_cast<int>(random() % 4);
@@ -347,6 +352,8 @@ TEST(MubArchive, SeededCorruptionsFailCleanly)
             bytes[at] = static_cast<uint8_t>(random());
         }
         orvtest::WriteFile(path, bytes);
-        OpenAndReadEverything(path);
+        ++(OpenAndReadEverything(path) ? opened : refused);
     }
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
 }

@@ -41,12 +41,14 @@ StreamFiles SampleStream(bool prefixed)
     return builder.Build();
 }
 
-// Opens whatever the files hold and, when they open, walks every asset as the tools do.
-void OpenAndUseEverything(const std::string& base)
+// Opens whatever the files hold and, when they open, walks every asset as the tools do. Whether
+// they opened; an open stream holds as many assets as its header counts.
+bool OpenAndUseEverything(const std::string& base)
 {
     orvtest::ManifestHandle stream = orvtest::OpenStream(base);
     if (!stream)
-        return;
+        return false;
+    EXPECT_EQ(stream->streams.back()->assets.size(), stream->streams.back()->header.assetCount);
     for (Asset& asset : stream->streams.back()->assets) {
         volatile size_t nameLength = std::strlen(asset.name) + std::strlen(asset.source);
         (void)nameLength;
@@ -58,6 +60,7 @@ void OpenAndUseEverything(const std::string& base)
             StreamResolveWord(&asset, offset, 4);
         delete[] StreamGetCdata(&asset, stream.get());
     }
+    return true;
 }
 
 }  // namespace
@@ -112,7 +115,7 @@ TEST(StreamMalformed, ArchiveHoldingAStreamCutAtEveryLength)
             if (StreamLoad(&asset))
                 StreamParseImports(&asset, stream.get());
             uint32_t size = 0;
-            std::unique_ptr<uint8_t[]> side(StreamGetCdata(&asset, stream.get(), &size));
+            std::unique_ptr<uint8_t[]> side(StreamGetCdataWithSize(&asset, stream.get(), &size));
             bool whole = length == archive.size() && asset.instanceId == 1;
             EXPECT_EQ(static_cast<bool>(side), whole);
             EXPECT_EQ(StreamGetCdataSize(&asset, stream.get()), whole ? 4u : 0u);
@@ -159,6 +162,11 @@ TEST(StreamMalformed, SeededCorruptionsOfEveryFile)
     orvtest::TempFolder folder;
     std::string base = folder / "s";
     std::mt19937 random(2026);
+    // Flips in names, data and unread bytes leave a stream that opens; flips in counts and
+    // offsets are refused: a stream that opened after every flip, or after none, would say that
+    // the checks are missing or refuse too much.
+    int opened = 0;
+    int refused = 0;
     for (int round = 0; round < 300; ++round) {
         StreamFiles files = SampleStream(round % 3 == 0);
         Bytes* parts[] = {&files.manifest, &files.manifest, &files.bin, &files.imp, &files.relo};
@@ -166,8 +174,10 @@ TEST(StreamMalformed, SeededCorruptionsOfEveryFile)
         for (int flips = 1 + static_cast<int>(random() % 3); flips > 0; --flips)
             part[random() % part.size()] = static_cast<uint8_t>(random());
         StreamBuilder::Write(files, base);
-        OpenAndUseEverything(base);
+        ++(OpenAndUseEverything(base) ? opened : refused);
     }
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST(StreamMalformed, CutNamesAndReferencedManifestsEndAtTheirPool)

@@ -289,7 +289,7 @@ TEST(StreamOpen, StackedStreamsTakeDataFromTheStreamBelow)
     EXPECT_EQ(orvtest::LoadedBytes(x), hundred);
     EXPECT_FALSE(streamA.assets[0].loaded);  // the copy loads its own buffer
     uint32_t size = 0;
-    std::unique_ptr<uint8_t[]> side(StreamGetCdata(x, stream.get(), &size));
+    std::unique_ptr<uint8_t[]> side(StreamGetCdataWithSize(x, stream.get(), &size));
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(Bytes(side.get(), side.get() + size), FromText("side of A"));
     EXPECT_EQ(StreamGetCdataSize(x, stream.get()), 0u);  // archives only
@@ -347,13 +347,13 @@ TEST(StreamSideFiles, NameIsBuiltFromBasePathAndTheFourWords)
     ASSERT_TRUE(stream);
     Asset* asset = StreamFindAsset(stream.get(), 0x21E727DA, 0xABC);
     uint32_t size = 0;
-    std::unique_ptr<uint8_t[]> side(StreamGetCdata(asset, stream.get(), &size));
+    std::unique_ptr<uint8_t[]> side(StreamGetCdataWithSize(asset, stream.get(), &size));
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(Bytes(side.get(), side.get() + size), FromText("side"));
 
     std::filesystem::remove_all(folder.path() / "s" / "cdata");
     size = 7;
-    EXPECT_EQ(StreamGetCdata(asset, stream.get(), &size), nullptr);
+    EXPECT_EQ(StreamGetCdataWithSize(asset, stream.get(), &size), nullptr);
     EXPECT_EQ(size, 0u);
 }
 
@@ -392,11 +392,11 @@ TEST(StreamArchive, OpensFromAnArchiveAndFindsSideFilesThere)
     EXPECT_EQ(orvtest::LoadedBytes(second), FromText("p2"));
 
     uint32_t size = 0;
-    std::unique_ptr<uint8_t[]> side(StreamGetCdata(first, stream.get(), &size));
+    std::unique_ptr<uint8_t[]> side(StreamGetCdataWithSize(first, stream.get(), &size));
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(Bytes(side.get(), side.get() + size), FromText("archived side file"));
     EXPECT_EQ(StreamGetCdataSize(first, stream.get()), 18u);  // unpacked size
-    side.reset(StreamGetCdata(second, stream.get(), &size));
+    side.reset(StreamGetCdataWithSize(second, stream.get(), &size));
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(Bytes(side.get(), side.get() + size), FromText("disk side"));
     EXPECT_EQ(StreamGetCdataSize(second, stream.get()), 0u);
@@ -449,7 +449,7 @@ TEST(StreamArchive, LargeEntriesKeptOnDiskAreReadByTheirOwnSize)
     EXPECT_EQ(orvtest::LoadedBytes(asset), FromText("head"));
     for (int round = 0; round < 2; ++round) {
         uint32_t size = 0;
-        std::unique_ptr<uint8_t[]> data(StreamGetCdata(asset, stream.get(), &size));
+        std::unique_ptr<uint8_t[]> data(StreamGetCdataWithSize(asset, stream.get(), &size));
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(size, large);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(data.get()), 4), "SIDE");

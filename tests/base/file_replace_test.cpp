@@ -2,6 +2,7 @@
 // is killed, and when something is planted at the temporary name.
 #include "base/file_replace.h"
 #include "base/whole_file.h"
+#include "support/byte_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,7 @@ namespace fs = std::filesystem;
 
 class FileReplaceTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() /
-                  ("orvkit-replace-" +
-                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { folder_ = temp_.path(); }
 
     std::string Path(const std::string& name) const { return (folder_ / name).string(); }
     static std::string Contents(const std::string& path)
@@ -52,6 +45,7 @@ protected:
         return names;
     }
 
+    orvtest::TempFolder temp_;  // a folder of this test's own, removed after it
     fs::path folder_;
 };
 

@@ -55,7 +55,7 @@ TEST(XmlEscape, AttributeValuesKeepTheirBlanksAndMarkup)
         {"Lake", "Lake", "Lake"},
         {"R&D <1> \"q\" 'a'", "R&amp;D &lt;1&gt; &quot;q&quot; 'a'",
          "R&amp;D &lt;1&gt; &quot;q&quot; 'a'"},
-        {"a\tb\nc\rd", "a&#9;b&#10;c&#13;d", "a\tb\nc\rd"},
+        {"a\tb\nc\rd", "a&#9;b&#10;c&#13;d", "a\tb\nc&#13;d"},
         {"&&", "&amp;&amp;", "&amp;&amp;"},
         {"caf\xC3\xA9", "caf\xC3\xA9", "caf\xC3\xA9"},
     };

@@ -1,6 +1,7 @@
 #include "kitchen_movie.h"
 
 #include "qel_assembler.h"
+#include "support/qel_vectors.h"
 #include "test_support.h"
 
 namespace converters_test {
@@ -239,27 +240,12 @@ MovieFiles KitchenMovie()
 
 MovieFiles SmallestMovie()
 {
-    QelAssembler a;
-    Header(a);
-    a.U32(20);
-    a.U32(9).U32(kSig).U32(0).U32(0).U32(0).U32(1).U32(16).U32(1024).U32(768).U32(33);
-    a.U32(0).U32(16).U32(0).U32(16).U32(0);
-    return {a.Bytes(), ConstFile(20, {}), "", ""};
+    return {orvtest::MovieAlone().qel, ConstFile(20, {}), "", ""};
 }
 
 MovieFiles OneFrameMovie()
 {
-    QelAssembler a;
-    Header(a);
-    a.U32(20);
-    a.U32(9).U32(kSig).U32(1).U32(80).U32(0).U32(1).U32(16).U32(1024).U32(768).U32(33);
-    a.U32(0).U32(16).U32(0).U32(16).U32(0);
-    a.U32(1).U32(88);   // 80: the frame entry
-    a.U32(92);          // 88: the item pointer
-    a.U32(1).U32(104);  // 92: the action item
-    a.Zeros(4);         // 100: the record section's zero bytes
-    a.U8(0).Zeros(3);   // 104: the block
-    return {a.Bytes(), ConstFile(20, {}), "", ""};
+    return {orvtest::OneFrameMovie().qel, ConstFile(20, {}), "", ""};
 }
 
 void WriteMovieFiles(const MovieFiles& files, const std::filesystem::path& folder,

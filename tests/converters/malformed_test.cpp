@@ -1,6 +1,6 @@
 // Damaged movies: every truncation and seeded corruptions of offsets and counts. Each reader
-// either finishes or stops with a structural fault, never reading outside the file (the asan
-// build checks the latter).
+// either finishes with its whole output or stops with a structural fault that names the file and
+// the offset, never reading outside the file (the asan build checks the latter).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -17,6 +17,11 @@ namespace {
 
 enum class Outcome { Done, Refused };
 
+// What qelprint's and qelexport's readers made of a movie.
+struct Outcomes {
+    Outcome print, xml;
+};
+
 class Malformed : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,15 +33,31 @@ protected:
 
     // Both readers over the two files. They may differ: the dump also reads the constants and
     // the geometry files, and passes over a sprite's background colours and init actions.
-    struct Outcomes {
-        Outcome print, xml;
-    };
     Outcomes Read(const std::vector<uint8_t>& qel, const std::vector<uint8_t>& constants)
     {
         return {Run(qel, constants, true), Run(qel, constants, false)};
     }
 
     Outcome Run(const std::vector<uint8_t>& qel, const std::vector<uint8_t>& constants, bool print)
+    {
+        std::string why;
+        const Outcome outcome = Run(qel, constants, print, why);
+        if (outcome == Outcome::Refused) {
+            EXPECT_TRUE(why.starts_with("m.qel: data at offset ") ||
+                        why.starts_with("m.const: data at offset ") || why.starts_with("missing"))
+                << why;
+        } else if (print) {
+            EXPECT_TRUE(why.starts_with("Movie Clip:")) << why.substr(0, 40);
+        } else {
+            EXPECT_TRUE(why.starts_with("<?xml ") && why.ends_with("</qeldata>\r\n"))
+                << why.substr(0, 40);
+        }
+        return outcome;
+    }
+
+    // The reader's whole output when it finishes, the fault when it stops.
+    Outcome Run(const std::vector<uint8_t>& qel, const std::vector<uint8_t>& constants, bool print,
+                std::string& why)
     {
         const orvkit::formats::QelView qelView(qel.data(), qel.size(), "m.qel");
         const orvkit::formats::QelView constView(constants.data(), constants.size(), "m.const");
@@ -52,11 +73,15 @@ protected:
                 qelexport::XmlDescription description(qelView, out);
                 orvkit::formats::WalkMovie(qelView, table.movieOffset, description);
             }
-        } catch (const orvkit::formats::QelFormatError&) {
+        } catch (const orvkit::formats::QelFormatError& fault) {
+            why = fault.what();
             return Outcome::Refused;
         } catch (const qelprint::MissingFile&) {
-            return Outcome::Refused;  // a corrupted geometry number names a file that is not there
+            // A corrupted geometry number names a file that is not there.
+            why = "missing geometry file";
+            return Outcome::Refused;
         }
+        why = out.Take();
         return Outcome::Done;
     }
 
@@ -102,8 +127,28 @@ TEST_F(Malformed, EveryTruncationOfEitherFile)
     }
 }
 
+// What the corruptions of one test came to, per reader: a reader that refused them all, or read
+// them all, would not be checking what it reads.
+struct Tally {
+    int done[2] = {0, 0};
+    int refused[2] = {0, 0};
+    void Count(const Outcomes& outcomes)
+    {
+        ++(outcomes.print == Outcome::Done ? done : refused)[0];
+        ++(outcomes.xml == Outcome::Done ? done : refused)[1];
+    }
+    void ExpectBoth() const
+    {
+        for (int reader = 0; reader < 2; ++reader) {
+            EXPECT_GT(done[reader], 0) << (reader == 0 ? "qelprint" : "qelexport");
+            EXPECT_GT(refused[reader], 0) << (reader == 0 ? "qelprint" : "qelexport");
+        }
+    }
+};
+
 TEST_F(Malformed, CorruptedWordsAtEveryPosition)
 {
+    Tally tally;
     for (const MovieFiles& files : {files_, OneFrameMovie()}) {
         const uint32_t size = uint32_t(files.qel.size());
         const uint32_t values[] = {0,          1,    0xFFFFFFFF, 0x7FFFFFFF, 0x40000000,
@@ -113,7 +158,7 @@ TEST_F(Malformed, CorruptedWordsAtEveryPosition)
                 std::vector<uint8_t> damaged = files.qel;
                 for (int i = 0; i < 4; ++i)
                     damaged[at + i] = uint8_t(value >> (8 * i));
-                Read(damaged, files.constants);
+                tally.Count(Read(damaged, files.constants));
             }
         }
         for (std::size_t at = 20; at + 4 <= files.constants.size(); at += 4) {
@@ -121,22 +166,25 @@ TEST_F(Malformed, CorruptedWordsAtEveryPosition)
                 std::vector<uint8_t> damaged = files.constants;
                 for (int i = 0; i < 4; ++i)
                     damaged[at + i] = uint8_t(value >> (8 * i));
-                Read(files.qel, damaged);
+                tally.Count(Read(files.qel, damaged));
             }
         }
     }
+    tally.ExpectBoth();
 }
 
 TEST_F(Malformed, SeededByteFlips)
 {
     std::mt19937 random(20261221);
+    Tally tally;
     for (int round = 0; round < 3000; ++round) {
         std::vector<uint8_t> damaged = files_.qel;
         for (int flips = 1 + int(random() % 4); flips > 0; --flips) {
             damaged[random() % damaged.size()] ^= uint8_t(1u << (random() % 8));
         }
-        Read(damaged, files_.constants);
+        tally.Count(Read(damaged, files_.constants));
     }
+    tally.ExpectBoth();
 }
 
 TEST_F(Malformed, ToolsEndWithOneOnDamage)

@@ -8,6 +8,7 @@
 #include "kitchen_movie.h"
 #include "description_document.h"
 #include "movie_xml.h"
+#include "support/qel_vectors.h"
 #include "test_support.h"
 
 namespace converters_test {
@@ -209,28 +210,38 @@ TEST(LoadMovieXml, RefusesWhatItCannotBuild)
     EXPECT_EQ(Load("<!--qeldata--><other/>")->characterCount, 1u);
 }
 
-// The worked examples of the file format, laid out by hand: an 80-byte movie, and 108 bytes
-// with one frame whose action item holds the end action alone.
+// Each action form's element gives the block the encoder stores for it.
+TEST(LoadMovieXml, EveryActionFormAsTheEncoderStoresIt)
+{
+    for (const orvtest::ActionVector& c : orvtest::ActionVectors()) {
+        SCOPED_TRACE(c.form);
+        const std::unique_ptr<Movie> movie =
+            Load("<qeldata><movieclip><i/><e/><f><frame><action>" + c.description +
+                 "</action></frame></f></movieclip></qeldata>");
+        const ActionBytes& block =
+            dynamic_cast<const ActionItem&>(*movie->frames.at(0)->items.at(0)).actions;
+        std::vector<uint8_t> expected = orvtest::StoredAtPhase(c, 0);
+        expected.push_back(0x00);
+        EXPECT_EQ(block.bytes, expected);
+        ASSERT_EQ(block.strings.size(), c.strings.size());
+        for (std::size_t i = 0; i < c.strings.size(); ++i) {
+            EXPECT_EQ(block.strings[i]->position, c.strings[i].position);
+            EXPECT_EQ(block.strings[i]->text, c.strings[i].text);
+        }
+    }
+}
+
 TEST(Qelbuild, SmallestMoviesByteForByte)
 {
     TempFolder folder;
     const std::string base = folder / "m";
-    const auto text = [](const std::vector<uint8_t>& bytes) {
-        return std::string(bytes.begin(), bytes.end());
-    };
-    WriteFile(base + ".xml",
-              std::string_view("<?xml version=\"1.0\"?>\r\n<qeldata>\r\n\t<movieclip>\r\n"
-                               "\t\t<imports>\r\n\t\t</imports>\r\n\t\t<exports>\r\n"
-                               "\t\t</exports>\r\n\t</movieclip>\r\n\t\r\n</qeldata>\r\n"));
-    ASSERT_EQ(RunTool("qelbuild", base).exitCode, 0);
-    EXPECT_EQ(ReadFile(base + ".qel"), text(SmallestMovie().qel));
-
-    WriteFile(base + ".xml",
-              std::string_view("<qeldata><movieclip><imports/><exports/><frames><frame>"
-                               "<action><noarg action=\"0\" /></action>"
-                               "</frame></frames></movieclip></qeldata>"));
-    ASSERT_EQ(RunTool("qelbuild", base).exitCode, 0);
-    EXPECT_EQ(ReadFile(base + ".qel"), text(OneFrameMovie().qel));
+    for (const orvtest::MovieVector& movie : orvtest::SmallestMovies()) {
+        SCOPED_TRACE(movie.what);
+        WriteFile(base + ".xml", std::string_view(movie.description));
+        ASSERT_EQ(RunTool("qelbuild", base).exitCode, 0);
+        const std::string qel = ReadFile(base + ".qel");
+        EXPECT_EQ(std::vector<uint8_t>(qel.begin(), qel.end()), movie.qel);
+    }
 }
 
 TEST(Qelbuild, FailureLeavesTheMovieAsItWas)

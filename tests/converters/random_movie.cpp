@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <vector>
 
@@ -12,11 +11,6 @@ namespace converters_test {
 namespace {
 
 constexpr uint32_t kSignature = orvkit::formats::CharacterSignature;
-
-uint32_t Stored(const std::string& text)
-{
-    return uint32_t((text.size() & ~std::size_t(3)) + 4);
-}
 
 action_type Op(uint32_t opcode)
 {
@@ -469,95 +463,11 @@ private:
     std::mt19937 random_;
 };
 
-// The action list that LargeMovie repeats: 100 actions of the forms a screen script uses.
-void HundredActions(ActionBytes& actions)
-{
-    for (uint32_t i = 0; i < 4; ++i) {
-        actions.constants.push_back(i);
-        ++actions.constantCount;
-    }
-    AddConstantPoolAction(action_type::ActionConstantPool, &actions, actions.constantCount);
-    for (int i = 0; i < 11; ++i) {
-        auto push = std::make_unique<ActionPushData>();
-        push->values = {0, 1, 2};
-        push->count = 3;
-        ActionPushData* record = push.get();
-        actions.pushData.push_back(std::move(push));
-        ++actions.pushDataCount;
-        AddPushDataAction(action_type::ActionPushData, &actions, record);
-        AddStringAction(action_type::ZelGetStringVar, &actions, "_root.campaign&theater");
-        AddByteAction(action_type::ZelPushConstant, &actions, 1);
-        AddFloatAction(action_type::ZelPushFloat, &actions, 0.25f * float(i));
-        AddShortAction(action_type::ZelPushShort, &actions, 300);
-        AddIntAction(action_type::ZelBranchIfFalse, &actions, 12);
-        AddAction(action_type::ActionGetMember, &actions);
-        AddLongAction(action_type::ZelPushLong, &actions, 70000);
-        AddAction(action_type::ActionCallMethod, &actions);
-    }
-    AddAction(action_type::ActionEnd, &actions);
-}
-
 }  // namespace
 
 std::unique_ptr<Movie> RandomMovie(const RandomMovieOptions& options)
 {
     return Generator(options).Movie_();
-}
-
-std::unique_ptr<Movie> LargeMovie(uint32_t actionCount)
-{
-    auto movie = orvkit::formats::NewMovie();
-    for (uint32_t done = 0; done < actionCount; done += 100) {
-        auto frame = std::make_unique<Frame>();
-        auto item = std::make_unique<ActionItem>();
-        item->kind = FrameItemKind::ActionItem;
-        HundredActions(item->actions);
-        frame->items.push_back(std::move(item));
-        auto place = std::make_unique<PlaceObject>();
-        place->kind = FrameItemKind::PlaceObject;
-        place->flags = 0x26;
-        place->depth = done / 100 + 1;
-        place->character = 1;
-        place->rotm00 = place->rotm11 = 1.0f;
-        place->tx = 12.5f;
-        place->color = 0xFFFFFFFF;
-        place->name = "instance" + std::to_string(done / 100);
-        frame->items.push_back(std::move(place));
-        frame->itemCount = 2;
-        movie->frames.push_back(std::move(frame));
-        ++movie->frameCount;
-    }
-    Shape& shape = orvkit::formats::AddCharacter<Shape>(*movie);
-    shape.bottom = 768;
-    shape.right = 1024;
-    shape.geometry = 1;
-    return movie;
-}
-
-uint32_t MovieRecordOffset(const Movie& movie)
-{
-    uint32_t offset = 16;
-    for (const auto& import : movie.imports)
-        offset += 16 + Stored(import->movie) + Stored(import->name);
-    for (const auto& e : movie.exports)
-        offset += 8 + Stored(e->name);
-    return offset + 4 * movie.characterCount;
-}
-
-void WriteMovie(Movie& movie, const std::string& base)
-{
-    GenerateQelQelFile(&movie, (base + ".qel").c_str());
-    QelConstData constants;
-    constants.movieOffset = MovieRecordOffset(movie);
-    for (const char* text : {"gotoLocation", "_root", "this"}) {
-        auto item = std::make_unique<QelConstItem>();
-        item->type = 1;
-        item->text = text;
-        constants.items.push_back(std::move(item));
-        ++constants.itemCount;
-    }
-    GenerateQelConstFile(&constants, (base + ".const").c_str());
-    std::ofstream(base + ".dat", std::ios::binary);
 }
 
 }  // namespace converters_test

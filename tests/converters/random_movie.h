@@ -1,4 +1,4 @@
-// Movies built through the library's model and writer, for round trips and benchmarks.
+// Movies built through the library's model and writer, for round trips.
 #ifndef CONVERTERS_RANDOM_MOVIE_H
 #define CONVERTERS_RANDOM_MOVIE_H
 
@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 namespace converters_test {
 
@@ -20,17 +19,6 @@ struct RandomMovieOptions {
 };
 
 std::unique_ptr<Movie> RandomMovie(const RandomMovieOptions& options);
-
-// One movie frame per hundred actions, each an action list of mixed operand forms, and a
-// placement of a sprite whose frame repeats the list: about actionCount actions in all.
-std::unique_ptr<Movie> LargeMovie(uint32_t actionCount);
-
-// The movie record's offset in the movie's .qel file: 16, the imports and exports with their
-// stored names, 4 bytes per character slot.
-uint32_t MovieRecordOffset(const Movie& movie);
-
-// Writes base.qel, base.const (with a few constants) and an empty base.dat.
-void WriteMovie(Movie& movie, const std::string& base);
 
 }  // namespace converters_test
 

@@ -6,6 +6,7 @@
 #include "formats/qel/action_table.h"
 #include "formats/qel/const_table.h"
 #include "qel_assembler.h"
+#include "support/qel_vectors.h"
 
 namespace {
 
@@ -23,19 +24,9 @@ struct StepCase {
     uint32_t next;  // file offset of the end action
 };
 
-// Each form after opcodes at every remainder modulo 4: aligned forms pad to the next multiple
-// of 4 of the file offset, unaligned forms follow the opcode byte directly.
+// Forms the encoder has no function of its own for, beside the shared vectors below.
 const StepCase kSteps[] = {
-    {"none", {0x06, 0x00}, 0, ActionForm::None, 1},
     {"opcode above the table", {0xFF, 0x00}, 0, ActionForm::None, 1},
-    {"aligned at 0", {0x99, 0, 0, 0, 1, 0, 0, 0, 0x00}, 0, ActionForm::AlignedNumber, 8},
-    {"aligned at 1", {0xEE, 0x99, 0, 0, 1, 0, 0, 0, 0x00}, 1, ActionForm::AlignedNumber, 8},
-    {"aligned at 2", {0xEE, 0xEE, 0x99, 0, 1, 0, 0, 0, 0x00}, 2, ActionForm::AlignedNumber, 8},
-    {"aligned at 3", {0xEE, 0xEE, 0xEE, 0x99, 1, 0, 0, 0, 0x00}, 3, ActionForm::AlignedNumber, 8},
-    {"byte", {0xB5, 7, 0x00}, 0, ActionForm::Byte, 2},
-    {"short", {0xB6, 0x34, 0x12, 0x00}, 0, ActionForm::Short, 3},
-    {"float", {0xB4, 0, 0, 0x80, 0x3F, 0x00}, 0, ActionForm::Float, 5},
-    {"long at 1", {0xEE, 0xB7, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 1, ActionForm::Long, 6},
     {"five words",
      {0x8F, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 0x00},
      0,
@@ -60,6 +51,28 @@ TEST(ActionCursor, StepsOverEachFormByItsOperands)
         const Action end = cursor.Next();
         EXPECT_EQ(end.position, c.next);
         EXPECT_EQ(end.opcode, 0);
+    }
+}
+
+// The encoder's forms after opcodes at every remainder modulo 4: aligned forms pad to the next
+// multiple of 4 of the file offset, unaligned forms follow the opcode byte directly.
+TEST(ActionCursor, StepsOverWhatTheEncoderStores)
+{
+    for (const orvtest::ActionVector& c : orvtest::ActionVectors()) {
+        for (uint32_t phase = 0; phase < 4; ++phase) {
+            SCOPED_TRACE(std::string(c.form) + ", opcode at position " + std::to_string(phase));
+            std::vector<uint8_t> bytes = orvtest::StoredAtPhase(c, int(phase));
+            bytes.push_back(0x00);
+            const QelView view(bytes.data(), bytes.size(), "block");
+            ActionCursor cursor(view, phase);
+            const Action first = cursor.Next();
+            EXPECT_EQ(first.position, phase);
+            EXPECT_EQ(first.opcode, c.opcode);
+            EXPECT_EQ(first.form, c.readAs);
+            const Action end = cursor.Next();
+            EXPECT_EQ(end.position, bytes.size() - 1);
+            EXPECT_EQ(end.opcode, 0);
+        }
     }
 }
 

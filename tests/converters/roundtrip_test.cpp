@@ -1,8 +1,9 @@
 // Movie to description to movie: exact for movies that the description carries whole, a fixed
-// point after one round for any movie.
+// point after one round for any movie. Movies are written as the demo's sample movie is.
 #include <gtest/gtest.h>
 
 #include "random_movie.h"
+#include "sample_movie.h"
 #include "test_support.h"
 
 namespace converters_test {
@@ -22,7 +23,7 @@ TEST_F(RoundTrip, RebuiltMovieIsByteIdentical)
         for (bool utf8 : {true, false}) {
             const std::string base = folder_ / (std::to_string(seed) + (utf8 ? "u" : "l"));
             std::unique_ptr<Movie> movie = RandomMovie({seed, true, utf8});
-            WriteMovie(*movie, base);
+            ASSERT_TRUE(orvkit::tools::WriteMovie(*movie, base));
             const std::string original = ReadFile(base + ".qel");
             const std::string dump = RunTool("qelprint", base).out;
             Export(base);
@@ -42,7 +43,7 @@ TEST_F(RoundTrip, SecondExportEqualsTheFirst)
         SCOPED_TRACE(seed);
         const std::string base = folder_ / std::to_string(seed);
         std::unique_ptr<Movie> movie = RandomMovie({seed, false, seed % 2 == 0});
-        WriteMovie(*movie, base);
+        ASSERT_TRUE(orvkit::tools::WriteMovie(*movie, base));
         Export(base);
         const std::string first = ReadFile(base + ".xml");
         if (seed % 2 == 0 && XmllintAvailable()) {

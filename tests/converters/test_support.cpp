@@ -57,7 +57,7 @@ RunResult RunTool(const std::string& tool, const std::string& argument)
                                      std::to_string(std::random_device()()) + ".out");
     const int code = System(Quoted(program.string()) + " " + Quoted(argument) + " > " +
                             Quoted(out.string()) + " 2> " + Quoted(out.string() + ".err"));
-    RunResult result{code, ReadFile(out)};
+    RunResult result{code, ReadFile(out), ReadFile(out.string() + ".err")};
     std::error_code error;
     fs::remove(out, error);
     fs::remove(out.string() + ".err", error);

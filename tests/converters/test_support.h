@@ -22,6 +22,7 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 struct RunResult {
     int exitCode;
     std::string out;  // standard output, byte for byte
+    std::string err;  // standard error
 };
 
 // Runs one of the converters (qelprint, qelexport, qelbuild) with one argument.

@@ -17,11 +17,12 @@ Bytes ConvertBlock(ActionConverter& converter, const Bytes& input, const Bytes& 
 {
     MovieReader actions(input);
     actions.Skip(start);
-    Bytes block = prefix;
+    MovieWriter block;
+    block.Append(prefix);
     while (!actions.AtEnd())
         actions.Skip(converter.ConvertAction(actions, block).inputLength);
     converter.ApplyFixups(block);
-    return block;
+    return Bytes(block.bytes().begin(), block.bytes().end());
 }
 
 class RewriteTest : public testing::TestWithParam<RewriteCase> {};
@@ -32,10 +33,10 @@ TEST_P(RewriteTest, WritesTheRowAndItsTwinMeasuresIt)
     ActionConverter converter;
     MovieReader action(c.input);
     ActionStep measured = converter.ConvertedActionSize(action);
-    Bytes block;
+    MovieWriter block;
     ActionStep step = converter.ConvertAction(action, block);
     converter.ApplyFixups(block);
-    EXPECT_EQ(block, c.output);
+    EXPECT_EQ(Bytes(block.bytes().begin(), block.bytes().end()), c.output);
     EXPECT_EQ(step.inputLength, c.input.size());
     EXPECT_EQ(step.outputLength, c.output.size());
     EXPECT_EQ(measured.inputLength, step.inputLength);

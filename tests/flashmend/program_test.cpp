@@ -15,6 +15,7 @@
 #include "movie_cases.h"
 #include "movie_container.h"
 #include "program.h"
+#include "support/byte_writer.h"
 #include "swf_builder.h"
 
 namespace orvkit::tools {
@@ -24,15 +25,6 @@ namespace fs = std::filesystem;
 
 class ProgramTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / (std::string("flashmend_") + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
     void Write(const std::string& name, const Bytes& bytes) const
@@ -80,7 +72,9 @@ protected:
         return !text.empty() && text.find('\n') == text.size() - 1;
     }
 
-    fs::path folder_;
+    // A folder of each run's own: test programs of several builds may run at once.
+    orvtest::TempFolder temporary_;
+    const fs::path& folder_ = temporary_.path();
     std::string errors_;
 };
 

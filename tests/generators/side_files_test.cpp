@@ -58,6 +58,21 @@ TEST_F(GeneratorTest, EveryNameCarriesTheSideAndTheNumber)
     EXPECT_EQ(GenerateTowUi(2147483648u, "Kavor", Out().string(), {}).outcome, Outcome::Refused);
 }
 
+// The movie and constant files, kept once their sizes and offsets had been checked by hand: the
+// Linux and the Windows builds write the same bytes.
+TEST_F(GeneratorTest, MoviesAndConstantsAreTheKeptOnes)
+{
+    const TowMission mission{"RightCenter", 100.0f, 50.0f, 0.5f, 2, 5};
+    ASSERT_EQ(GenerateTowUi(3, "Alien", Out().string(), std::vector{mission}).outcome,
+              Outcome::Written);
+    ASSERT_EQ(GenerateTowMiniMapUi(2, "Kavor", Out().string()).outcome, Outcome::Written);
+    const auto tree = Tree();
+    EXPECT_TRUE(tree.at("TowAlien_3.qel") == Golden("TowAlien_3_one_mission.qel"));
+    EXPECT_TRUE(tree.at("TowAlien_3.const") == Golden("TowAlien_3.const"));
+    EXPECT_TRUE(tree.at("TowMiniMapKavor.qel") == Golden("TowMiniMapKavor_2.qel"));
+    EXPECT_TRUE(tree.at("TowMiniMapKavor.const") == Golden("TowMiniMapKavor_2.const"));
+}
+
 TEST(AssetDeclaration, AttributeValuesAreEscaped)
 {
     base::TextOut out;

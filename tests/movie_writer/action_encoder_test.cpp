@@ -1,5 +1,7 @@
-// The action functions: operand forms, alignment at every phase, slot records, and a real script.
+// The action functions: operand forms (the shared vectors) at every phase, slot records, and a
+// real script.
 #include "movie_fixtures.h"
+#include "support/qel_vectors.h"
 
 #include <functional>
 #include <limits>
@@ -10,15 +12,6 @@ namespace {
 
 using fixtures::Bytes;
 
-Bytes LittleEndian(const std::vector<std::uint32_t>& words)
-{
-    Bytes bytes;
-    for (std::uint32_t word : words)
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<std::uint8_t>(word >> shift));
-    return bytes;
-}
-
 // A block that already holds count one-byte actions, so the next opcode lands at that phase.
 ActionBytes BlockAtPhase(int count)
 {
@@ -28,117 +21,17 @@ ActionBytes BlockAtPhase(int count)
     return block;
 }
 
-struct TextSlot {
-    std::uint32_t position;
-    std::string text;
-};
-
-// One aligned form. encode appends the action and returns the position it stored in its record,
-// if the form has one. The words are what follows the opcode and its zero bytes, slots as 0;
-// since the words always begin at position 4 in a block of 0 to 3 bytes, the slot positions are
-// the same at every phase.
-struct AlignedCase {
-    const char* form;
-    std::uint8_t opcode;
-    std::function<std::optional<std::uint32_t>(ActionBytes&)> encode;
-    std::vector<std::uint32_t> words;
-    std::vector<TextSlot> strings;
-    std::optional<std::uint32_t> recordPosition;
-};
-
-std::vector<AlignedCase> AlignedCases()
+TEST(ActionEncoder, EveryFormAtEveryPhase)
 {
-    return {
-        {"aligned number",
-         0x81,
-         [](ActionBytes& b) {
-             AddIntAction(action_type::ActionGotoFrame, &b, -1);
-             return std::optional<std::uint32_t>{};
-         },
-         {0xFFFFFFFF},
-         {},
-         {}},
-        {"text",
-         0x8B,
-         [](ActionBytes& b) {
-             AddStringAction(action_type::ActionSetTarget, &b, "frame");
-             return std::optional<std::uint32_t>{};
-         },
-         {0},
-         {{4, "frame"}},
-         {}},
-        {"address and target",
-         0x83,
-         [](ActionBytes& b) {
-             AddURLAction(action_type::ActionGetURL, &b, "menu.swf", "_level0");
-             return std::optional<std::uint32_t>{};
-         },
-         {0, 0},
-         {{4, "menu.swf"}, {8, "_level0"}},
-         {}},
-        {"constant pool",
-         0x88,
-         [](ActionBytes& b) {
-             AddConstantPoolAction(action_type::ActionConstantPool, &b, 3);
-             return std::optional<std::uint32_t>{};
-         },
-         {3, 0},
-         {},
-         {}},
-        {"push table",
-         0x96,
-         [](ActionBytes& b) {
-             ActionPushData push;
-             push.count = 2;
-             push.position = 0xDEAD;
-             AddPushDataAction(action_type::ActionPushData, &b, &push);
-             return std::optional<std::uint32_t>{push.position};
-         },
-         {2, 0},
-         {},
-         8},
-        {"function",
-         0x9B,
-         [](ActionBytes& b) {
-             ActionDefineFunction function;
-             function.count = 2;
-             AddDefineFunctionAction(action_type::ActionDefineFunction, &b, &function, 17, "go");
-             return std::optional<std::uint32_t>{function.position};
-         },
-         {0, 2, 0, 17, 0x98765432, 0x12345678},
-         {{4, "go"}},
-         12},
-        {"function, second form",
-         0x8E,
-         [](ActionBytes& b) {
-             ActionDefineFunction2 function;
-             function.count = 1;
-             AddDefineFunction2Action(action_type::ActionDefineFunction2, &b, &function, 0x2A, 9,
-                                      "fn");
-             return std::optional<std::uint32_t>{function.position};
-         },
-         {0, 1, 0x2A, 0, 9, 0x98765432, 0x12345678},
-         {{4, "fn"}},
-         16},
-    };
-}
-
-TEST(ActionEncoder, AlignedFormsPadToTheNextMultipleOfFourAtEveryPhase)
-{
-    for (const AlignedCase& c : AlignedCases()) {
+    for (const orvtest::ActionVector& c : orvtest::ActionVectors()) {
         for (int phase = 0; phase < 4; ++phase) {
             SCOPED_TRACE(std::string(c.form) + ", opcode at position " + std::to_string(phase));
             ActionBytes block = BlockAtPhase(phase);
             const std::optional<std::uint32_t> position = c.encode(block);
 
-            Bytes expected(phase, 0x07);
-            expected.push_back(c.opcode);
-            expected.resize(4, 0);
-            const Bytes words = LittleEndian(c.words);
-            expected.insert(expected.end(), words.begin(), words.end());
+            const Bytes expected = orvtest::StoredAtPhase(c, phase);
             EXPECT_EQ(block.bytes, expected);
             EXPECT_EQ(block.byteCount, expected.size());
-
             ASSERT_EQ(block.stringCount, c.strings.size());
             ASSERT_EQ(block.strings.size(), c.strings.size());
             for (std::size_t i = 0; i < c.strings.size(); ++i) {
@@ -146,43 +39,6 @@ TEST(ActionEncoder, AlignedFormsPadToTheNextMultipleOfFourAtEveryPhase)
                 EXPECT_EQ(block.strings[i]->text, c.strings[i].text);
             }
             EXPECT_EQ(position, c.recordPosition);
-        }
-    }
-}
-
-struct UnalignedCase {
-    const char* form;
-    std::function<void(ActionBytes&)> encode;
-    Bytes bytes;  // the opcode and its operand
-};
-
-TEST(ActionEncoder, UnalignedFormsFollowTheOpcodeDirectly)
-{
-    const UnalignedCase cases[] = {
-        {"none", [](ActionBytes& b) { AddAction(action_type::ActionAdd, &b); }, {0x0A}},
-        {"byte",
-         [](ActionBytes& b) { AddByteAction(action_type::ZelPushByte, &b, 0x7F); },
-         {0xB5, 0x7F}},
-        {"short",
-         [](ActionBytes& b) { AddShortAction(action_type::ZelPushShort, &b, 0x1234); },
-         {0xB6, 0x34, 0x12}},
-        {"long",
-         [](ActionBytes& b) { AddLongAction(action_type::ZelPushLong, &b, 0x89ABCDEFul); },
-         {0xB7, 0xEF, 0xCD, 0xAB, 0x89}},
-        {"float",
-         [](ActionBytes& b) { AddFloatAction(action_type::ZelPushFloat, &b, 1.0f); },
-         {0xB4, 0x00, 0x00, 0x80, 0x3F}},
-    };
-    for (const UnalignedCase& c : cases) {
-        for (int phase = 0; phase < 4; ++phase) {
-            SCOPED_TRACE(std::string(c.form) + ", opcode at position " + std::to_string(phase));
-            ActionBytes block = BlockAtPhase(phase);
-            c.encode(block);
-            Bytes expected(phase, 0x07);
-            expected.insert(expected.end(), c.bytes.begin(), c.bytes.end());
-            EXPECT_EQ(block.bytes, expected);
-            EXPECT_EQ(block.byteCount, expected.size());
-            EXPECT_EQ(block.stringCount, 0u);
         }
     }
 }

@@ -1,5 +1,6 @@
 // GenerateQelQelFile: whole files compared with layouts worked out by hand from the file format.
 #include "movie_fixtures.h"
+#include "support/qel_vectors.h"
 
 namespace {
 
@@ -38,27 +39,10 @@ void MovieRecord(Expected& file, std::size_t at, std::uint32_t frameCount, std::
                     importCount, imports, exportCount, exports, 0});
 }
 
-TEST(QelFile, MovieHoldingOnlyItself)
+TEST(QelFile, SmallestMovies)
 {
-    auto movie = fixtures::NewMovie();
-    Expected file = QelHead(80);
-    file.Words(16, {20});
-    MovieRecord(file, 20, 0, 0, 1, 16, 0, 16, 0, 16);
-    EXPECT_TRUE(SameBytes(file.bytes(), WriteQel(*movie)));
-}
-
-TEST(QelFile, OneFrameWithTheEndActionAlone)
-{
-    auto movie = fixtures::NewMovie();
-    Frame* frame = fixtures::AddFrame(movie->frames, movie->frameCount);
-    fixtures::End(fixtures::AddItem<ActionItem>(*frame, FrameItemKind::ActionItem)->actions);
-
-    // 80 frame entry, 88 item pointer, 92 the item, 100 its 4 reserved bytes, 104 the block.
-    Expected file = QelHead(108);
-    file.Words(16, {20});
-    MovieRecord(file, 20, 1, 80, 1, 16, 0, 16, 0, 16);
-    file.Words(80, {1, 88}).Words(88, {92}).Words(92, {1, 104});
-    EXPECT_TRUE(SameBytes(file.bytes(), WriteQel(*movie)));
+    for (const orvtest::MovieVector& movie : orvtest::SmallestMovies())
+        EXPECT_TRUE(SameBytes(movie.qel, WriteQel(*movie.model()))) << movie.what;
 }
 
 // Floats are copied as their bit patterns: a signalling not-a-number, a negative zero and a

@@ -107,7 +107,8 @@ TEST(RoundTrip, AudioSavedBySoundGrabMergesBackWithItsSideFile)
     Manifest* merged = StreamOpen((temp / "sounds").c_str(), nullptr, nullptr);
     ASSERT_TRUE(merged);
     std::uint32_t size = 0;
-    std::uint8_t* side = StreamGetCdata(StreamFindAsset(merged, 0x166B084D, 1), merged, &size);
+    std::uint8_t* side =
+        StreamGetCdataWithSize(StreamFindAsset(merged, 0x166B084D, 1), merged, &size);
     ASSERT_TRUE(side);
     EXPECT_EQ(Bytes(side, side + size), orvtest::BoomSideFile);
     delete[] side;

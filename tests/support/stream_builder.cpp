@@ -160,11 +160,14 @@ void StreamBuilder::Write(const std::filesystem::path& base) const
 
 void StreamBuilder::Write(const StreamFiles& files, const std::filesystem::path& base)
 {
-    std::string path = base.string();
-    WriteFile(path + ".manifest", files.manifest);
-    WriteFile(path + ".bin", files.bin);
-    WriteFile(path + ".imp", files.imp);
-    WriteFile(path + ".relo", files.relo);
+    // Added to the path, not to its narrow string, which may not name the same file.
+    const auto with = [&base](const char* extension) {
+        return std::filesystem::path(base) += extension;
+    };
+    WriteFile(with(".manifest"), files.manifest);
+    WriteFile(with(".bin"), files.bin);
+    WriteFile(with(".imp"), files.imp);
+    WriteFile(with(".relo"), files.relo);
     if (files.sideFiles.empty())
         return;
     std::filesystem::path cdata = base / "cdata";

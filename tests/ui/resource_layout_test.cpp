@@ -8,6 +8,7 @@
 #include "mubunpack_dialog.h"
 #include "radarforge_dialog.h"
 #include "soundgrab_dialog.h"
+#include "streamlens_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ const ProgramLayout Programs[] = {
     {"imagedeclare", tools::ImageDeclareLayout}, {"missionforge", tools::MissionForgeLayout},
     {"modelgrab", tools::ModelGrabLayout},       {"mubunpack", tools::MubUnpackLayout},
     {"radarforge", tools::RadarForgeLayout},     {"soundgrab", tools::SoundGrabLayout},
+    {"streamlens", tools::StreamLensLayout},
 };
 
 // Every window program of the build with its resource script, as the build records them.

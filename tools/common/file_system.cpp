@@ -125,7 +125,7 @@ public:
         for (; it != fs::directory_iterator(); it.increment(error)) {
             if (error)
                 return std::nullopt;
-            std::string name = it->path().filename().string();
+            std::string name = base::NarrowName(it->path().filename());
             if (it->is_regular_file(error) && EndsWithIgnoringCase(name, suffix))
                 names.push_back(std::move(name));
         }

@@ -1,5 +1,6 @@
 #include "stream_tool.h"
 
+#include "base/native_path.h"
 #include "formats/loose_asset/asset_names.h"
 #include "file_system.h"
 
@@ -35,7 +36,7 @@ std::string StreamBaseFromChoice(const std::string& chosenPath)
     const std::string base = formats::CutAtLastDot(chosenPath);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(NativePath(base), error);
-    return error ? base : absolute.string();
+    return error ? base : base::NarrowName(absolute);
 }
 
 Asset* StreamAssetAt(Manifest& stream, std::uint32_t index)
@@ -103,7 +104,8 @@ std::optional<std::uint32_t> StreamTool::AskSaveTarget(ui::Dialog& dialog)
     dialog.ShowMessage("Please Select the location to extract the art to.", "Select Location",
                        ui::MessageIcon::Question);
     const std::uint32_t index = dialog.ListData(ids_.list, selection);
-    if (!XBrowseForFolder(dialog.Window(), nullptr, targetFolder, sizeof targetFolder))
+    if (!XBrowseForFolder(static_cast<HWND>(dialog.Window()), nullptr, targetFolder,
+                          sizeof targetFolder))
         return std::nullopt;
     // The next folder picker of the process opens where this one ended. The files themselves
     // are written by full path, so a folder that cannot be entered takes nothing elsewhere.

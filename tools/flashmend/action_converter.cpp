@@ -1,6 +1,7 @@
 #include "action_converter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -27,11 +28,6 @@ constexpr uint8_t kActionIf = 0x9D;
 // A block larger than this could not be described by a 32-bit tag length.
 constexpr size_t kMaxBlockLength = std::numeric_limits<uint32_t>::max() - 0xFFFF;
 
-std::span<const uint8_t> AsBytes(std::string_view text)
-{
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
 [[noreturn]] void Refuse(std::string_view name, std::string_view reason)
 {
     throw MalformedMovie(std::string(name) + " " + std::string(reason));
@@ -51,6 +47,72 @@ size_t OperandWidth(Operand operand)
     }
 }
 
+// What the converter does with an opcode, worked out once from the rewrite table so that an
+// action costs one look at one entry: the bytes a rewrite writes before and after its operand,
+// already joined and padded so that they go out as fixed-size moves.
+struct OpcodePlan {
+    enum class Kind : uint8_t {
+        Fixed,       // the same bytes every time: a standard action of one byte, copied, or a
+                     // rewrite without an operand
+        CopyRecord,  // a standard action with a length and a payload
+        Operand,     // any other rewrite
+    };
+    Kind kind = Kind::Fixed;
+    const ExtendedRewrite* row = nullptr;  // null: the action is copied
+    Operand operand = Operand::None;
+    bool counting = false;   // a copied action whose fields get fixups
+    uint8_t width = 0;       // operand bytes taken from the record
+    uint8_t headLength = 0;  // bytes before the operand
+    uint8_t tailLength = 0;  // bytes after it
+    uint8_t head[16] = {};   // the push head; with no operand, the actions too; a copied byte
+    uint8_t tail[8] = {};    // the push tail and the actions
+};
+
+// Room a rewrite's writer may fill beyond what it writes: its fixed-size moves.
+constexpr size_t kRewriteSlack = 16;
+
+using OpcodePlans = std::array<OpcodePlan, 256>;
+
+void Join(uint8_t* into, uint8_t& length, std::string_view piece)
+{
+    std::memcpy(into + length, piece.data(), piece.size());
+    length = static_cast<uint8_t>(length + piece.size());
+}
+
+OpcodePlans MakePlans()
+{
+    OpcodePlans plans;
+    for (unsigned opcode = 0; opcode < 256; ++opcode) {
+        OpcodePlan& plan = plans[opcode];
+        plan.row = FindExtendedRewrite(static_cast<uint8_t>(opcode));
+        if (!plan.row) {
+            plan.kind = opcode <= 0x80 ? OpcodePlan::Kind::Fixed : OpcodePlan::Kind::CopyRecord;
+            plan.head[0] = static_cast<uint8_t>(opcode);
+            plan.headLength = 1;
+            plan.counting = opcode == kActionConstantPool || opcode == kActionWaitForFrame ||
+                            opcode == kActionWaitForFrame2 || opcode == kActionDefineFunction2 ||
+                            opcode == kActionTry || opcode == kActionWith ||
+                            opcode == kActionJump || opcode == kActionDefineFunction ||
+                            opcode == kActionIf;
+            continue;
+        }
+        plan.operand = plan.row->operand;
+        plan.kind =
+            plan.operand == Operand::None ? OpcodePlan::Kind::Fixed : OpcodePlan::Kind::Operand;
+        plan.width = static_cast<uint8_t>(OperandWidth(plan.operand));
+        Join(plan.head, plan.headLength, plan.row->pushHead);
+        if (plan.operand == Operand::None) {
+            Join(plan.head, plan.headLength, plan.row->actions);
+        } else {
+            Join(plan.tail, plan.tailLength, plan.row->pushTail);
+            Join(plan.tail, plan.tailLength, plan.row->actions);
+        }
+    }
+    return plans;
+}
+
+const OpcodePlans kPlans = MakePlans();
+
 // A text operand must be one text: its zero at the end and nowhere before.
 void CheckTextOperand(const ExtendedRewrite& row, std::span<const uint8_t> text)
 {
@@ -62,92 +124,79 @@ void CheckTextOperand(const ExtendedRewrite& row, std::span<const uint8_t> text)
         Refuse(row.name, "has a text too long for an ActionPush");
 }
 
-// What a rewrite writes, as up to four pieces in order. It is worked out once, for both
-// ConvertAction and its measuring twin, so the two cannot disagree about a size; the writer then
-// takes the room for all of it at once.
-class Rewritten {
-public:
-    Rewritten() = default;
-    Rewritten(const Rewritten&) = delete;  // pieces may point into its own bytes
-    Rewritten& operator=(const Rewritten&) = delete;
+// One rewrite, read from its record after the opcode: the operand it carries and what it writes
+// in all. ConvertAction and its measuring twin both read it this way, so the two cannot disagree
+// on a size.
+struct Rewrite {
+    const OpcodePlan& plan;
+    std::span<const uint8_t> operand;  // the operand bytes, or the text
+    std::optional<uint8_t> globalIndex;
+    size_t length = 0;
 
-    void Add(std::span<const uint8_t> piece)
+    [[gnu::always_inline]] Rewrite(const OpcodePlan& rewrite, MovieReader& record,
+                                   std::optional<uint8_t> global)
+        : plan(rewrite), globalIndex(global)
     {
-        pieces_[count_++] = piece;
-        size_ += piece.size();
-    }
-    void Add(std::string_view piece) { Add(AsBytes(piece)); }
-    // A few bytes of its own, such as a text push's head.
-    void AddOwn(std::initializer_list<uint8_t> bytes)
-    {
-        uint8_t* at = own_ + ownUsed_;
-        for (uint8_t byte : bytes)
-            own_[ownUsed_++] = byte;
-        Add(std::span<const uint8_t>(at, bytes.size()));
-    }
-    size_t size() const { return size_; }
-    void CopyTo(uint8_t* out) const
-    {
-        for (size_t i = 0; i < count_; ++i) {
-            if (!pieces_[i].empty())
-                std::memcpy(out, pieces_[i].data(), pieces_[i].size());
-            out += pieces_[i].size();
+        switch (plan.operand) {
+        case Operand::None:
+            length = plan.headLength;
+            break;
+        case Operand::GlobalIndex:
+            length =
+                globalIndex ? plan.headLength + 1 + plan.tailLength : kPushGlobalLiteral.size();
+            break;
+        case Operand::Byte:
+        case Operand::Word:
+        case Operand::Long:
+            if (record.U16() != plan.width)
+                Refuse(plan.row->name, "has an operand length that does not match its opcode");
+            operand = record.Take(plan.width);
+            length = plan.headLength + plan.width + plan.tailLength;
+            break;
+        case Operand::Text:
+            operand = record.Take(record.U16());
+            CheckTextOperand(*plan.row, operand);
+            length = 4 + operand.size() + plan.tailLength;
+            break;
         }
     }
 
-private:
-    std::span<const uint8_t> pieces_[4];
-    size_t count_ = 0;
-    size_t size_ = 0;
-    uint8_t own_[4] = {};
-    size_t ownUsed_ = 0;
-};
-
-void Rewrite(const ExtendedRewrite& row, MovieReader& record, std::optional<uint8_t> globalIndex,
-             Rewritten& out)
-{
-    record.U8();  // the opcode
-    switch (row.operand) {
-    case Operand::None:
-        out.Add(row.pushHead);
-        break;
-    case Operand::GlobalIndex:
-        if (!globalIndex) {
-            out.Add(kPushGlobalLiteral);
+    // Writes `length` bytes at `out`, which has room for kRewriteSlack bytes more.
+    [[gnu::always_inline]] void WriteTo(uint8_t* out) const
+    {
+        switch (plan.operand) {
+        case Operand::None:
+            std::memcpy(out, plan.head, sizeof plan.head);
+            return;
+        case Operand::GlobalIndex:
+            if (!globalIndex) {
+                std::memcpy(out, kPushGlobalLiteral.data(), kPushGlobalLiteral.size());
+                return;
+            }
+            std::memcpy(out, plan.head, sizeof plan.head);
+            out[plan.headLength] = *globalIndex;
+            std::memcpy(out + plan.headLength + 1, plan.tail, sizeof plan.tail);
+            return;
+        case Operand::Byte:
+        case Operand::Word:
+        case Operand::Long:
+            std::memcpy(out, plan.head, sizeof plan.head);
+            for (size_t i = 0; i < plan.width; ++i)
+                out[plan.headLength + i] = operand[i];
+            std::memcpy(out + plan.headLength + plan.width, plan.tail, sizeof plan.tail);
+            return;
+        case Operand::Text: {
+            // ActionPush of one string item: length n + 1, type 0, the text.
+            out[0] = 0x96;
+            base::StoreU16le(out + 1, static_cast<uint16_t>(operand.size() + 1));
+            out[3] = 0x00;
+            std::memcpy(out + 4, operand.data(), operand.size());
+            std::memcpy(out + 4 + operand.size(), plan.tail, sizeof plan.tail);
             return;
         }
-        out.Add(row.pushHead);
-        out.AddOwn({*globalIndex});
-        break;
-    case Operand::Byte:
-    case Operand::Word:
-    case Operand::Long: {
-        size_t width = OperandWidth(row.operand);
-        if (record.U16() != width)
-            Refuse(row.name, "has an operand length that does not match its opcode");
-        out.Add(row.pushHead);
-        out.Add(record.Take(width));
-        out.Add(row.pushTail);
-        break;
+        }
     }
-    case Operand::Text: {
-        std::span<const uint8_t> text = record.Take(record.U16());
-        CheckTextOperand(row, text);
-        const auto length = static_cast<uint16_t>(text.size() + 1);
-        out.AddOwn({0x96, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), 0x00});
-        out.Add(text);
-        break;
-    }
-    }
-    out.Add(row.actions);
-}
-
-// Steps over a standard action record and returns its payload.
-MovieReader StandardRecord(MovieReader& record, uint8_t opcode)
-{
-    size_t length = opcode > 0x80 ? record.U16() : 0;
-    return record.Sub(length);
-}
+};
 
 bool IsGlobalName(std::span<const uint8_t> text)
 {
@@ -166,35 +215,84 @@ bool IsGlobalName(std::span<const uint8_t> text)
 
 }  // namespace
 
-ActionStep ActionConverter::ConvertAction(MovieReader action, Bytes& block)
+// One action, read from `record`, which steps over it; returns its opcode. It is the converter's
+// inner loop, so it is kept inline in both of its callers, with one choice by the opcode's plan.
+[[gnu::always_inline]] inline uint8_t ActionConverter::Step(MovieReader& record, MovieWriter& block)
 {
     const size_t entryOutput = block.size();
     if (entryOutput > kMaxBlockLength)
         throw MalformedMovie("an action block grows past 4 GiB");
-    const size_t entryInput = action.position();
-    landmarks_.push_back({static_cast<uint32_t>(entryInput), static_cast<uint32_t>(entryOutput)});
+    landmarks_.push_back(
+        {static_cast<uint32_t>(record.position()), static_cast<uint32_t>(entryOutput)});
 
-    MovieReader record = action;
-    const uint8_t opcode = record.PeekU8();
-    if (const ExtendedRewrite* row = FindExtendedRewrite(opcode)) {
-        Rewritten rewritten;
-        Rewrite(*row, record, globalIndex_, rewritten);
-        block.resize(entryOutput + rewritten.size());
-        rewritten.CopyTo(block.data() + entryOutput);
-    } else {
-        record.U8();
-        MovieReader payload = StandardRecord(record, opcode);
-        PutBytes(block, action.Take(record.position() - entryInput));
-        NoteCountingFields(opcode, payload, entryOutput);
+    const uint8_t opcode = record.U8();
+    const OpcodePlan& plan = kPlans[opcode];
+    switch (plan.kind) {
+    case OpcodePlan::Kind::Fixed:
+        std::memcpy(block.Room(sizeof plan.head), plan.head, sizeof plan.head);
+        block.Commit(plan.headLength);
+        break;
+    case OpcodePlan::Kind::Operand: {
+        const Rewrite rewrite(plan, record, globalIndex_);
+        rewrite.WriteTo(block.Room(rewrite.length + kRewriteSlack));
+        block.Commit(rewrite.length);
+        break;
     }
-    blockEnd_ = static_cast<uint32_t>(record.position());
-    return {static_cast<uint32_t>(record.position() - entryInput),
+    case OpcodePlan::Kind::CopyRecord: {
+        const uint16_t length = record.U16();
+        MovieReader payload = record.Sub(length);
+        uint8_t* out = block.Extend(3 + size_t{length});
+        out[0] = opcode;
+        base::StoreU16le(out + 1, length);
+        if (length > 0)
+            std::memcpy(out + 3, payload.Rest().data(), length);
+        if (plan.counting)
+            NoteCountingFields(opcode, payload, entryOutput);
+        break;
+    }
+    }
+    return opcode;
+}
+
+ActionStep ActionConverter::ConvertAction(MovieReader action, MovieWriter& block)
+{
+    const size_t entryInput = action.position();
+    const size_t entryOutput = block.size();
+    Step(action, block);
+    blockEnd_ = static_cast<uint32_t>(action.position());
+    return {static_cast<uint32_t>(action.position() - entryInput),
             static_cast<uint32_t>(block.size() - entryOutput)};
+}
+
+void ActionConverter::ConvertBlock(MovieReader& input, MovieWriter& out, bool throughActionEnd)
+{
+    // A cursor of its own, which the compiler can keep in registers while bytes are stored.
+    MovieReader cursor = input;
+    while (!cursor.AtEnd()) {
+        if (Step(cursor, out) == 0x00 && throughActionEnd)
+            break;
+    }
+    input = cursor;
+    blockEnd_ = static_cast<uint32_t>(input.position());
+    ApplyFixups(out);
+}
+
+inline void ActionConverter::AddFixup(BranchFixup::Field field, size_t fieldPosition,
+                                      size_t baseInput, size_t targetInput)
+{
+    // Input positions lie below 4 GiB; a target beyond is outside every block.
+    if (targetInput > UINT32_MAX)
+        throw MalformedMovie(
+            "a branch or size leads out of its block or into the middle of an action");
+    // Most fields count from the next action, whose landmark comes next.
+    fixups_.push_back({field, static_cast<uint32_t>(fieldPosition),
+                       static_cast<uint32_t>(baseInput), static_cast<uint32_t>(targetInput),
+                       static_cast<uint32_t>(landmarks_.size())});
 }
 
 // Copied standard actions whose fields count the code that follows them get fixups; the
 // constant pool changes which index names "_global".
-void ActionConverter::NoteCountingFields(uint8_t opcode, MovieReader payload, size_t entryOutput)
+void ActionConverter::NoteCountingFields(uint8_t opcode, MovieReader& payload, size_t entryOutput)
 {
     const size_t payloadStart = payload.position();
     const size_t end = payload.end();
@@ -268,15 +366,15 @@ void ActionConverter::NoteCountingFields(uint8_t opcode, MovieReader payload, si
 ActionStep ActionConverter::ConvertedActionSize(MovieReader action) const
 {
     MovieReader record = action;
-    const uint8_t opcode = record.PeekU8();
-    if (const ExtendedRewrite* row = FindExtendedRewrite(opcode)) {
-        Rewritten rewritten;
-        Rewrite(*row, record, globalIndex_, rewritten);
+    const uint8_t opcode = record.U8();
+    const OpcodePlan& plan = kPlans[opcode];
+    if (plan.row) {
+        const Rewrite rewrite(plan, record, globalIndex_);
         return {static_cast<uint32_t>(record.position() - action.position()),
-                static_cast<uint32_t>(rewritten.size())};
+                static_cast<uint32_t>(rewrite.length)};
     }
-    record.U8();
-    StandardRecord(record, opcode);
+    if (opcode > 0x80)
+        record.Skip(record.U16());
     auto length = static_cast<uint32_t>(record.position() - action.position());
     return {length, length};
 }
@@ -292,22 +390,25 @@ void ActionConverter::NoteConstantPool(MovieReader payload)
     }
 }
 
-void ActionConverter::AddFixup(BranchFixup::Field field, size_t fieldPosition, size_t baseInput,
-                               size_t targetInput)
-{
-    fixups_.push_back({field, static_cast<uint32_t>(fieldPosition), baseInput, targetInput});
-}
-
 size_t ActionConverter::FindLandmark(size_t input, size_t from) const
 {
-    // Most fields reach a little way forward from where the previous lookup ended, so the
-    // search gallops forward from there before it halves; anything else halves the whole list.
-    size_t low = 0, high = landmarks_.size();
-    if (from < high && landmarks_[from].input <= input) {
+    // Most fields reach a little way from where the previous lookup ended, forward or back, so
+    // the search gallops from there before it halves.
+    const size_t count = landmarks_.size();
+    if (from < count && landmarks_[from].input == input)
+        return from;
+    size_t low = 0, high = count;
+    if (from < count) {
         size_t step = 1;
-        for (low = from; low + step < high && landmarks_[low + step].input <= input; step *= 2)
-            low += step;
-        high = std::min(high, low + step);
+        if (landmarks_[from].input <= input) {
+            for (low = from; low + step < count && landmarks_[low + step].input <= input; step *= 2)
+                low += step;
+            high = std::min(count, low + step);
+        } else {
+            for (high = from; high >= step && landmarks_[high - step].input > input; step *= 2)
+                high -= step;
+            low = high >= step ? high - step : 0;
+        }
     }
     auto found =
         std::lower_bound(landmarks_.begin() + static_cast<std::ptrdiff_t>(low),
@@ -320,23 +421,22 @@ size_t ActionConverter::FindLandmark(size_t input, size_t from) const
 }
 
 // Output actions written from `from` to `to` of the block: every one is a whole standard record.
-uint32_t ActionConverter::OutputActions(const Bytes& block, size_t from, size_t to)
+uint32_t ActionConverter::OutputActions(const MovieWriter& block, size_t from, size_t to)
 {
     uint32_t actions = 0;
+    const std::span<const uint8_t> bytes = block.bytes();
     for (size_t at = from; at < to; ++actions)
-        at += block[at] <= 0x80 ? 1 : 3 + base::LoadU16le(&block[at + 1]);
+        at += bytes[at] <= 0x80 ? 1 : 3 + base::LoadU16le(&bytes[at + 1]);
     return actions;
 }
 
-void ActionConverter::ApplyFixups(Bytes& block)
+void ActionConverter::ApplyFixups(MovieWriter& block)
 {
     if (!landmarks_.empty()) {
         landmarks_.push_back({blockEnd_, static_cast<uint32_t>(block.size())});
-        size_t previous = 0;
         for (const BranchFixup& fixup : fixups_) {
-            const size_t first = FindLandmark(fixup.baseInput, previous);
+            const size_t first = FindLandmark(fixup.baseInput, fixup.baseHint);
             const Landmark& base = landmarks_[first];
-            previous = first;
             if (fixup.field == BranchFixup::Field::SkipCount) {
                 if (fixup.targetInput >= landmarks_.size() - first)
                     throw MalformedMovie("a WaitForFrame skips past the end of its block");
@@ -344,7 +444,7 @@ void ActionConverter::ApplyFixups(Bytes& block)
                     OutputActions(block, base.output, landmarks_[first + fixup.targetInput].output);
                 if (skipped > 0xFF)
                     throw MalformedMovie("a WaitForFrame skip count no longer fits 8 bits");
-                block.at(fixup.fieldPosition) = static_cast<uint8_t>(skipped);
+                block.PatchU8(fixup.fieldPosition, static_cast<uint8_t>(skipped));
                 continue;
             }
             const Landmark& target = landmarks_[FindLandmark(fixup.targetInput, first)];
@@ -354,7 +454,7 @@ void ActionConverter::ApplyFixups(Bytes& block)
                             : resolvedValue >= 0 && resolvedValue <= 0xFFFF;
             if (!fits)
                 throw MalformedMovie("a branch offset or code size no longer fits 16 bits");
-            PatchU16(block, fixup.fieldPosition, static_cast<uint16_t>(resolvedValue));
+            block.PatchU16(fixup.fieldPosition, static_cast<uint16_t>(resolvedValue));
         }
     }
     fixups_.clear();

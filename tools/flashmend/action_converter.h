@@ -22,28 +22,33 @@ struct ActionStep {
 
 // One field of the block buffer that is filled once the whole block has been converted.
 struct BranchFixup {
-    enum class Field {
+    enum class Field : uint8_t {
         Offset,     // signed 16 bits: output bytes from the base to the target
         Size,       // unsigned 16 bits: output bytes from the base to the target
         SkipCount,  // unsigned 8 bits: output actions among the next `targetInput` input actions
     };
     Field field;
     uint32_t fieldPosition;  // output position of the field's first byte
-    size_t baseInput;        // input position the value is counted from
-    size_t targetInput;      // input position the field must reach (SkipCount: an action count)
+    uint32_t baseInput;      // input position the value is counted from
+    uint32_t targetInput;    // input position the field must reach (SkipCount: an action count)
+    uint32_t baseHint;       // where the base's landmark is likely to be
 };
 
 class ActionConverter {
 public:
     // Converts the action at `action`'s position (bounded by its end, the end of the enclosing
     // record) and appends it to `block`.
-    ActionStep ConvertAction(MovieReader action, std::vector<uint8_t>& block);
+    ActionStep ConvertAction(MovieReader action, MovieWriter& block);
 
     // What ConvertAction would write for the same action in the current state, without writing.
     ActionStep ConvertedActionSize(MovieReader action) const;
 
     // Fills every pending field of the block and starts a new block.
-    void ApplyFixups(std::vector<uint8_t>& block);
+    void ApplyFixups(MovieWriter& block);
+
+    // A whole block: every action of `input` (through its ActionEnd, or to its end), then the
+    // fixups, after the prefix already written to `out`.
+    void ConvertBlock(MovieReader& input, MovieWriter& out, bool throughActionEnd);
 
     // The index of "_global" in the constant pool in force, when an 8-bit constant can name it.
     std::optional<uint8_t> globalIndex() const { return globalIndex_; }
@@ -56,13 +61,14 @@ private:
         uint32_t output;  // block position where its conversion starts
     };
 
-    void NoteCountingFields(uint8_t opcode, MovieReader payload, size_t entryOutput);
+    uint8_t Step(MovieReader& record, MovieWriter& block);
+    void NoteCountingFields(uint8_t opcode, MovieReader& payload, size_t entryOutput);
     void NoteConstantPool(MovieReader payload);
     void AddFixup(BranchFixup::Field field, size_t fieldPosition, size_t baseInput,
                   size_t targetInput);
     // Index of the landmark at `input`, searched from index `from` on when it lies there.
     size_t FindLandmark(size_t input, size_t from) const;
-    static uint32_t OutputActions(const Bytes& block, size_t from, size_t to);
+    static uint32_t OutputActions(const MovieWriter& block, size_t from, size_t to);
 
     std::optional<uint8_t> globalIndex_;
     std::vector<BranchFixup> fixups_;

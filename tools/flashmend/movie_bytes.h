@@ -4,8 +4,11 @@
 // Positions are absolute in the buffer the first reader was made over, so that an action's
 // position means the same in every reader of its block.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -75,6 +78,8 @@ public:
     std::span<const uint8_t> Text();
     // A reader over the next `count` bytes, which this reader steps over.
     MovieReader Sub(size_t count);
+    // The rest of this reader's range, without stepping over it.
+    std::span<const uint8_t> Rest() const { return {bytes_.here(), bytes_.remaining()}; }
     // The rest of this reader's range as bytes, which it steps over.
     std::span<const uint8_t> TakeRest() { return Take(remaining()); }
 
@@ -86,27 +91,60 @@ private:
     size_t origin_ = 0;
 };
 
-inline void PutU8(Bytes& out, uint8_t value)
-{
-    out.push_back(value);
-}
-inline void PutU16(Bytes& out, uint16_t value)
-{
-    out.resize(out.size() + 2);
-    base::StoreU16le(out.data() + out.size() - 2, value);
-}
-inline void PutU32(Bytes& out, uint32_t value)
-{
-    out.resize(out.size() + 4);
-    base::StoreU32le(out.data() + out.size() - 4, value);
-}
-inline void PutBytes(Bytes& out, std::span<const uint8_t> bytes)
-{
-    out.insert(out.end(), bytes.begin(), bytes.end());
-}
-inline void PatchU16(Bytes& out, size_t position, uint16_t value)
-{
-    base::StoreU16le(&out.at(position + 1) - 1, value);
-}
+// The converted movie as it is written: a growing buffer that takes the room for a whole record
+// at once (one capacity check, no zero fill first), and in which a field written before can be
+// filled in once what it counts is there.
+class MovieWriter {
+public:
+    size_t size() const { return size_; }
+    std::span<const uint8_t> bytes() const { return {data_.get(), size_}; }
+
+    // Room for `count` more bytes at the end, to be filled through the pointer returned; Commit
+    // then takes as many of them as were written.
+    uint8_t* Room(size_t count)
+    {
+        if (capacity_ - size_ < count)
+            Grow(count);
+        return data_.get() + size_;
+    }
+    void Commit(size_t count) { size_ += count; }
+    // Room for `count` more bytes, taken at once.
+    uint8_t* Extend(size_t count)
+    {
+        uint8_t* at = Room(count);
+        size_ += count;
+        return at;
+    }
+    void U8(uint8_t value) { *Extend(1) = value; }
+    void U16(uint16_t value) { base::StoreU16le(Extend(2), value); }
+    void U32(uint32_t value) { base::StoreU32le(Extend(4), value); }
+    void Append(std::span<const uint8_t> bytes)
+    {
+        if (!bytes.empty())
+            std::memcpy(Extend(bytes.size()), bytes.data(), bytes.size());
+    }
+
+    // Fields written before, at a position from the start.
+    uint8_t* At(size_t position, size_t count)
+    {
+        if (position > size_ || count > size_ - position)
+            throw std::logic_error("a field is filled in outside what was written");
+        return data_.get() + position;
+    }
+    void PatchU8(size_t position, uint8_t value) { *At(position, 1) = value; }
+    void PatchU16(size_t position, uint16_t value) { base::StoreU16le(At(position, 2), value); }
+    void PatchU32(size_t position, uint32_t value) { base::StoreU32le(At(position, 4), value); }
+
+    // Drops what was written from `size` on.
+    void Truncate(size_t size) { size_ = std::min(size, size_); }
+    void Clear() { size_ = 0; }
+
+private:
+    void Grow(size_t count);
+
+    std::unique_ptr<uint8_t[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
 
 }  // namespace orvkit::tools

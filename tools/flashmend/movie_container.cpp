@@ -32,10 +32,10 @@ public:
             throw MalformedMovie("the converted movie would exceed 4 GiB");
         sink_.Write(bytes);
     }
-    void Write(Bytes& pending)
+    void Write(MovieWriter& pending)
     {
-        Write(std::span<const uint8_t>(pending));
-        pending.clear();
+        Write(pending.bytes());
+        pending.Clear();
     }
     uint32_t written() const { return static_cast<uint32_t>(written_); }
 
@@ -46,7 +46,10 @@ private:
 
 class MemorySink : public MovieSink {
 public:
-    void Write(std::span<const uint8_t> bytes) override { PutBytes(bytes_, bytes); }
+    void Write(std::span<const uint8_t> bytes) override
+    {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    }
     void WriteFileLength(uint32_t length) override { base::StoreU32le(&bytes_.at(7) - 3, length); }
     Bytes bytes_;
 };
@@ -84,11 +87,10 @@ void ConvertMovie(std::span<const uint8_t> file, MovieSink& sink)
         movie = std::make_unique<StoredMovie>(file);
 
     CountingSink out(sink);
-    Bytes pending;
-    pending.reserve(2 * kWriteLength);
+    MovieWriter pending;
     const std::span<const uint8_t> front = movie->Peek(kLongestHeader);
     const size_t headerLength = MovieHeaderLength(front);
-    PutBytes(pending, front.first(headerLength));
+    pending.Append(front.first(headerLength));
     movie->Consume(headerLength);
 
     TagRewriter rewriter;

@@ -27,30 +27,30 @@ constexpr uint8_t kHasName = 0x20;
 constexpr uint8_t kHasClipDepth = 0x40;
 constexpr uint8_t kHasClipActions = 0x80;
 
-void CopyField(MovieReader& tag, Bytes& out, size_t count)
+void CopyField(MovieReader& tag, MovieWriter& out, size_t count)
 {
-    PutBytes(out, tag.Take(count));
+    out.Append(tag.Take(count));
 }
 
 // A rebuilt tag starts with room for the long header; its body follows.
-size_t BeginTag(Bytes& out)
+size_t BeginTag(MovieWriter& out)
 {
-    out.resize(out.size() + kLongHeader);
+    out.Extend(kLongHeader);
     return out.size();
 }
 
 // Fills in the header once the body is there: the short form below 63 bytes, for which the
 // body moves back over the room it does not need, unless the long form is required.
-void EndTag(Bytes& out, uint16_t code, size_t bodyStart, bool alwaysLong = false)
+void EndTag(MovieWriter& out, uint16_t code, size_t bodyStart, bool alwaysLong = false)
 {
     const size_t length = out.size() - bodyStart;
     if (length > std::numeric_limits<uint32_t>::max())
         throw MalformedMovie("a rebuilt tag would exceed 4 GiB");
-    uint8_t* header = out.data() + bodyStart - kLongHeader;
+    uint8_t* header = out.At(bodyStart - kLongHeader, kLongHeader + length);
     if (length < kLongLength && !alwaysLong) {
         base::StoreU16le(header, static_cast<uint16_t>(code << 6 | length));
         std::memmove(header + 2, header + kLongHeader, length);
-        out.resize(out.size() - (kLongHeader - 2));
+        out.Truncate(out.size() - (kLongHeader - 2));
     } else {
         base::StoreU16le(header, static_cast<uint16_t>(code << 6 | kLongLength));
         base::StoreU32le(header + 2, static_cast<uint32_t>(length));
@@ -77,14 +77,14 @@ bool TagRewriter::Rebuilds(uint16_t code)
            code == kDefineButton2 || code == kDefineSprite;
 }
 
-void TagRewriter::RewriteTag(MovieReader tag, Bytes& out, bool insideSprite)
+void TagRewriter::RewriteTag(MovieReader tag, MovieWriter& out, bool insideSprite)
 {
     MovieReader raw = tag;
     const TagHeader header = ReadTagHeader(tag);
     RewriteBody(raw, header, tag.Sub(header.length), out, insideSprite);
 }
 
-void TagRewriter::RewriteTags(MovieReader tags, Bytes& out, bool insideSprite)
+void TagRewriter::RewriteTags(MovieReader tags, MovieWriter& out, bool insideSprite)
 {
     while (!tags.AtEnd()) {
         MovieReader raw = tags;
@@ -94,7 +94,7 @@ void TagRewriter::RewriteTags(MovieReader tags, Bytes& out, bool insideSprite)
 }
 
 void TagRewriter::RewriteBody(MovieReader raw, const TagHeader& header, MovieReader body,
-                              Bytes& out, bool insideSprite)
+                              MovieWriter& out, bool insideSprite)
 {
     const uint16_t code = header.code;
     if (code == kDoAction || code == kDoInitAction) {
@@ -106,33 +106,22 @@ void TagRewriter::RewriteBody(MovieReader raw, const TagHeader& header, MovieRea
     } else if (code == kDefineSprite && !insideSprite) {
         RewriteDefineSprite(body, out);
     } else {
-        PutBytes(out, raw.Take(header.headerLength + header.length));
+        out.Append(raw.Take(header.headerLength + header.length));
     }
 }
 
-void TagRewriter::RunActionBlock(MovieReader& input, Bytes& out, BlockEnd until)
-{
-    while (!input.AtEnd()) {
-        const uint8_t opcode = input.PeekU8();
-        input.Skip(converter_.ConvertAction(input, out).inputLength);
-        if (opcode == 0x00 && until == BlockEnd::AfterActionEnd)
-            break;
-    }
-    converter_.ApplyFixups(out);
-}
-
-void TagRewriter::RewriteActionTag(uint16_t code, MovieReader tag, Bytes& out)
+void TagRewriter::RewriteActionTag(uint16_t code, MovieReader tag, MovieWriter& out)
 {
     const size_t body = BeginTag(out);
     if (code == kDoInitAction)
         CopyField(tag, out, 2);  // the sprite identifier
-    RunActionBlock(tag, out, BlockEnd::AfterActionEnd);
+    converter_.ConvertBlock(tag, out, true);
     // Bytes after the ActionEnd are no actions; they stay in the tag as they were.
-    PutBytes(out, tag.TakeRest());
+    out.Append(tag.TakeRest());
     EndTag(out, code, body);
 }
 
-void TagRewriter::RewritePlaceObject2(MovieReader tag, Bytes& out)
+void TagRewriter::RewritePlaceObject2(MovieReader tag, MovieWriter& out)
 {
     const size_t body = BeginTag(out);
     uint8_t flags = tag.PeekU8();
@@ -146,40 +135,39 @@ void TagRewriter::RewritePlaceObject2(MovieReader tag, Bytes& out)
     if (flags & kHasRatio)
         CopyField(tag, out, 2);
     if (flags & kHasName)
-        PutBytes(out, tag.Text());
+        out.Append(tag.Text());
     if (flags & kHasClipDepth)
         CopyField(tag, out, 2);
     if (flags & kHasClipActions) {
         CopyField(tag, out, 6);  // reserved word and the union of all event flags
         for (;;) {
             uint32_t events = tag.U32();
-            PutU32(out, events);
+            out.U32(events);
             if (events == 0)
                 break;
             MovieReader record = tag.Sub(tag.U32());
             const size_t sizeField = out.size();
-            PutU32(out, 0);
+            out.U32(0);
             if (events & kKeyPressEvent)
                 CopyField(record, out, 1);  // the key code
-            RunActionBlock(record, out, BlockEnd::AtLimit);
-            base::StoreU32le(out.data() + sizeField,
-                             static_cast<uint32_t>(out.size() - sizeField - 4));
+            converter_.ConvertBlock(record, out, false);
+            out.PatchU32(sizeField, static_cast<uint32_t>(out.size() - sizeField - 4));
         }
     }
-    PutBytes(out, tag.TakeRest());
+    out.Append(tag.TakeRest());
     EndTag(out, kPlaceObject2, body);
 }
 
-void TagRewriter::RewriteDefineButton2(MovieReader tag, Bytes& out)
+void TagRewriter::RewriteDefineButton2(MovieReader tag, MovieWriter& out)
 {
     const size_t body = BeginTag(out);
     CopyField(tag, out, 3);  // button identifier and flags
     const size_t offsetField = tag.position();
     uint16_t actionOffset = tag.U16();
-    PutU16(out, actionOffset);  // the button records keep their length, so it stays valid
+    out.U16(actionOffset);  // the button records keep their length, so it stays valid
     for (;;) {
         uint8_t first = tag.U8();
-        PutU8(out, first);
+        out.U8(first);
         if (first == 0)
             break;
         CopyField(tag, out, 4);  // character identifier and depth
@@ -195,9 +183,9 @@ void TagRewriter::RewriteDefineButton2(MovieReader tag, Bytes& out)
                 throw MalformedMovie("a DefineButton2 condition record is too short");
             MovieReader record = size != 0 ? tag.Sub(size - 2) : tag;
             const size_t sizeField = out.size();
-            PutU16(out, 0);
+            out.U16(0);
             CopyField(record, out, 2);  // the condition flags
-            RunActionBlock(record, out, BlockEnd::AfterActionEnd);
+            converter_.ConvertBlock(record, out, true);
             if (size != 0 && !record.AtEnd())
                 throw MalformedMovie(
                     "a DefineButton2 condition record size does not match its actions");
@@ -205,18 +193,18 @@ void TagRewriter::RewriteDefineButton2(MovieReader tag, Bytes& out)
             if (size != 0 && recordLength > 0xFFFF)
                 throw MalformedMovie("a DefineButton2 condition record no longer fits 16 bits");
             if (size != 0)
-                base::StoreU16le(out.data() + sizeField, static_cast<uint16_t>(recordLength));
+                out.PatchU16(sizeField, static_cast<uint16_t>(recordLength));
             if (size == 0) {
                 tag = record;
                 break;
             }
         }
     }
-    PutBytes(out, tag.TakeRest());
+    out.Append(tag.TakeRest());
     EndTag(out, kDefineButton2, body);
 }
 
-void TagRewriter::RewriteDefineSprite(MovieReader tag, Bytes& out)
+void TagRewriter::RewriteDefineSprite(MovieReader tag, MovieWriter& out)
 {
     const size_t body = BeginTag(out);
     CopyField(tag, out, 4);  // sprite identifier and frame count

@@ -26,20 +26,16 @@ public:
     static bool Rebuilds(uint16_t code);
 
     // Appends the tag that `tag` holds exactly, header and body, rebuilt or copied, to `out`.
-    void RewriteTag(MovieReader tag, Bytes& out, bool insideSprite);
+    void RewriteTag(MovieReader tag, MovieWriter& out, bool insideSprite);
 
 private:
-    enum class BlockEnd { AfterActionEnd, AtLimit };
-
-    void RewriteTags(MovieReader tags, Bytes& out, bool insideSprite);
-    void RewriteBody(MovieReader raw, const TagHeader& header, MovieReader body, Bytes& out,
+    void RewriteTags(MovieReader tags, MovieWriter& out, bool insideSprite);
+    void RewriteBody(MovieReader raw, const TagHeader& header, MovieReader body, MovieWriter& out,
                      bool insideSprite);
-    void RewriteActionTag(uint16_t code, MovieReader tag, Bytes& out);
-    void RewritePlaceObject2(MovieReader tag, Bytes& out);
-    void RewriteDefineButton2(MovieReader tag, Bytes& out);
-    void RewriteDefineSprite(MovieReader tag, Bytes& out);
-    // Converts the actions of `input` into `out`, after the prefix already written there.
-    void RunActionBlock(MovieReader& input, Bytes& out, BlockEnd until);
+    void RewriteActionTag(uint16_t code, MovieReader tag, MovieWriter& out);
+    void RewritePlaceObject2(MovieReader tag, MovieWriter& out);
+    void RewriteDefineButton2(MovieReader tag, MovieWriter& out);
+    void RewriteDefineSprite(MovieReader tag, MovieWriter& out);
 
     ActionConverter converter_;
 };

@@ -48,7 +48,7 @@ void ImageDeclareDialogProc::Browse(ui::Dialog& dialog)
 {
     // The chooser empties the buffer before it opens, so a cancel empties the field.
     char chosen[260];
-    XBrowseForFolder(dialog.Window(), nullptr, chosen, sizeof chosen);
+    XBrowseForFolder(static_cast<HWND>(dialog.Window()), nullptr, chosen, sizeof chosen);
     declarationFolder = chosen;
     dialog.SetItemText(IDC_FOLDER, declarationFolder);
 }

@@ -95,7 +95,7 @@ void MubUnpackDialogProc::ExtractAll(ui::Dialog& dialog)
     dialog.ShowMessage("Please Select the location to extract the contents of the .mub file to.",
                        "Select Location", ui::MessageIcon::Question);
     char folder[260] = {};
-    if (!XBrowseForFolder(dialog.Window(), nullptr, folder, sizeof folder))
+    if (!XBrowseForFolder(static_cast<HWND>(dialog.Window()), nullptr, folder, sizeof folder))
         return;
     const ExtractionCount count = tools::ExtractAll(currentArchive, folder);
     dialog.ShowMessage(CompletionText(count), "Extraction Complete", ui::MessageIcon::None);

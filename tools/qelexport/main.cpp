@@ -9,6 +9,7 @@
 #include "formats/qel/const_table.h"
 #include "formats/qel/movie_walk.h"
 #include "formats/qel/qel_view.h"
+#include "formats/qel/walk_census.h"
 #include "xml_description.h"
 
 namespace {
@@ -25,18 +26,24 @@ int Export(const std::vector<std::string>& arguments)
     const std::vector<std::uint8_t> constFile = orvkit::base::ReadInputFile(constName);
     const std::vector<std::uint8_t> qelFile = orvkit::base::ReadInputFile(qelName);
 
-    // The description replaces "%s.xml" only once the whole movie has been walked, so a damaged
-    // movie leaves the previous description as it was.
+    const orvkit::formats::QelView constView(constFile.data(), constFile.size(), constName);
+    const orvkit::formats::QelView qelView(qelFile.data(), qelFile.size(), qelName);
+    const orvkit::formats::QelConstData constants = orvkit::formats::LoadConstTable(constView);
+    // A damaged movie, or one that would describe itself without end, is refused before a byte
+    // of its description is written.
+    orvkit::formats::WalkCensus(qelView, orvkit::formats::kOutputPerInputByte *
+                                             (qelFile.size() + constFile.size()))
+        .Run(constants.movieOffset);
+
+    // The description replaces "%s.xml" only once all of it has been written.
     orvkit::base::ReplacingFile xml(xmlName);
     if (!xml.IsOpen())
         throw Failure(xmlName + ": cannot be written");
     orvkit::base::TextOut out(xml);
-    const orvkit::formats::QelView constView(constFile.data(), constFile.size(), constName);
-    const orvkit::formats::QelView qelView(qelFile.data(), qelFile.size(), qelName);
-    const orvkit::formats::QelConstData constants = orvkit::formats::LoadConstTable(constView);
     qelexport::XmlDescription description(qelView, out);
     orvkit::formats::WalkMovie(qelView, constants.movieOffset, description);
-    if (!out.Flush() || !xml.Commit())
+    out.Flush();
+    if (!xml.Commit())
         throw Failure(xmlName + ": cannot be written");
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "formats/qel/const_table.h"
 #include "formats/qel/movie_walk.h"
 #include "formats/qel/qel_view.h"
+#include "dump_census.h"
 #include "movie_dump.h"
 
 namespace {
@@ -40,10 +41,18 @@ int Print(const std::vector<std::string>& arguments)
 
     const orvkit::formats::QelView constView(constFile.data(), constFile.size(), constName);
     const orvkit::formats::QelView qelView(qelFile.data(), qelFile.size(), qelName);
-    orvkit::base::TextOut out(stdout);
+    orvkit::base::TextOut out(stdout, "standard output");
     try {
         const orvkit::formats::QelConstData constants = orvkit::formats::LoadConstTable(constView);
         const qelprint::DumpInput input{qelView, constView, constants, images, base};
+        // A movie that would print itself without end is refused before a line is printed. A
+        // damaged one is printed up to its fault, which the census has counted up to.
+        try {
+            qelprint::DumpCensus(input, orvkit::formats::kOutputPerInputByte *
+                                            (constFile.size() + datFile.size() + qelFile.size()))
+                .Run(constants.movieOffset);
+        } catch (const orvkit::formats::QelFormatError&) {
+        }
         qelprint::MovieDump dump(input, out);
         orvkit::formats::WalkMovie(qelView, constants.movieOffset, dump);
     } catch (const std::exception&) {
@@ -51,8 +60,7 @@ int Print(const std::vector<std::string>& arguments)
         out.Flush();
         throw;
     }
-    if (!out.Flush())
-        throw Failure("standard output cannot be written");
+    out.Flush();
     return 0;
 }
 

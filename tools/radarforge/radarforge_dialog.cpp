@@ -3,7 +3,6 @@
 #include "generators/dialog_input.h"
 #include "generators/screen.h"
 #include "generators/side.h"
-#include "orvkit/orvkit.h"
 #include "resource.h"
 
 namespace orvkit::tools {
@@ -11,14 +10,6 @@ namespace orvkit::tools {
 namespace {
 
 using ui::ControlKind;
-
-// Fills the folder field with the chosen folder, or empties it when the choice was cancelled.
-void Browse(ui::Dialog& dialog)
-{
-    char chosen[260];
-    XBrowseForFolder(dialog.Window(), nullptr, chosen, sizeof chosen);
-    dialog.SetItemText(IDC_FOLDER, chosen);
-}
 
 void Generate(ui::Dialog& dialog)
 {
@@ -60,7 +51,7 @@ void MiniMapDlgProc::OnCommand(ui::Dialog& dialog, int command, int)
     if (command == IDC_GENERATE)
         Generate(dialog);
     else if (command == IDC_BROWSE)
-        Browse(dialog);
+        BrowseForFolder(dialog, IDC_FOLDER);
 }
 
 void MiniMapDlgProc::OnClose(ui::Dialog& dialog)

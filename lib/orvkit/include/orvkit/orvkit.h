@@ -27,6 +27,11 @@
 #include <string>
 #include <vector>
 
+// The window handle type of the system, declared as the system's own headers declare it, so
+// that this header needs none of them. Other systems have no such windows; the handle is opaque.
+struct HWND__;
+typedef HWND__* HWND;
+
 // The movie model. Every record is created with every count 0, every list empty, every pointer
 // null and every number 0; the builder then sets the kind, the signature and the fields it means
 // to give a value. Every list has its count beside it; the writers walk a list by its count. A
@@ -782,8 +787,11 @@ ORVKIT_API const uint8_t* StreamResolveWord(const Asset* asset, uint32_t wordOff
 // The first asset of the newest stream with both ids; null when none.
 ORVKIT_API Asset* StreamFindAsset(Manifest* manifest, unsigned typeId, unsigned instanceId);
 // The asset's side file as a new array (delete[]), from the stream's archives or else from disk;
-// null when there is none. size, when given, receives its length.
-ORVKIT_API uint8_t* StreamGetCdata(Asset* asset, Manifest* manifest, uint32_t* size = nullptr);
+// null when there is none.
+ORVKIT_API uint8_t* StreamGetCdata(Asset* asset, Manifest* manifest);
+// The same, with its length in size (0 when there is none): the array alone does not tell how
+// much of it there is, and StreamGetCdataSize does not look at side files on disk.
+ORVKIT_API uint8_t* StreamGetCdataWithSize(Asset* asset, Manifest* manifest, uint32_t* size);
 // The size of the asset's side file in the stream's archives; 0 when no archive holds it.
 ORVKIT_API unsigned StreamGetCdataSize(Asset* asset, Manifest* manifest);
 ORVKIT_API void StreamClose(Manifest* manifest);
@@ -800,10 +808,10 @@ ORVKIT_API void GetModPath(char* dest, unsigned long size);
 ORVKIT_API void GetSDKPath(char* dest, unsigned long size);
 
 // The asset-name hash; the asset type ids are hashes of the type names.
-ORVKIT_API uint32_t ComputeOrvHash(const char* bytes, int length);
+ORVKIT_API unsigned long ComputeOrvHash(const char* bytes, int length);
 
 // Asks for a folder (owner is the window handle, or null). 1 when a folder was chosen and
 // written to out (size bytes, at least 260, zero-filled behind the path), else 0.
-ORVKIT_API int XBrowseForFolder(void* owner, const char* initial, char* out, unsigned long size);
+ORVKIT_API int XBrowseForFolder(HWND owner, const char* initial, char* out, unsigned long size);
 
 #endif
