@@ -24,6 +24,32 @@ private:
     std::vector<std::uint8_t>& into_;
 };
 
+class MemoryNewFile final : public tools::NewOutputFile {
+public:
+    MemoryNewFile(EscapeGuard& guard, std::vector<std::uint8_t>& into) : guard_(guard), into_(into)
+    {
+    }
+    bool Write(const void* bytes, std::size_t count) override
+    {
+        const auto* data = static_cast<const std::uint8_t*>(bytes);
+        into_.insert(into_.end(), data, data + count);
+        return true;
+    }
+    bool CopyFrom(const std::string& source, std::uint64_t offset, std::uint64_t count) override
+    {
+        const auto bytes = guard_.ReadAll(source);
+        if (!bytes || offset > bytes->size() || count > bytes->size() - offset)
+            return false;
+        into_.insert(into_.end(), bytes->begin() + offset, bytes->begin() + offset + count);
+        return true;
+    }
+    bool Finish() override { return true; }
+
+private:
+    EscapeGuard& guard_;
+    std::vector<std::uint8_t>& into_;
+};
+
 }  // namespace
 
 void EscapeGuard::Check(const std::string& path) const
@@ -43,6 +69,14 @@ std::unique_ptr<tools::OutputFile> EscapeGuard::Create(const std::string& path)
     auto& file = files_[path];
     file.clear();
     return std::make_unique<MemoryFile>(file);
+}
+
+std::unique_ptr<tools::NewOutputFile> EscapeGuard::CreateNew(const std::string& path)
+{
+    Check(path);
+    if (files_.count(path))
+        return nullptr;
+    return std::make_unique<MemoryNewFile>(*this, files_[path]);
 }
 
 std::optional<std::vector<std::uint8_t>> EscapeGuard::ReadAll(const std::string& path)

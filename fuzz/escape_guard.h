@@ -16,6 +16,7 @@ public:
     explicit EscapeGuard(std::string folder) : folder_(std::move(folder)) {}
 
     std::unique_ptr<tools::OutputFile> Create(const std::string& path) override;
+    std::unique_ptr<tools::NewOutputFile> CreateNew(const std::string& path) override;
     std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) override;
     bool Rename(const std::string& from, const std::string& to, bool replace) override;
     bool Remove(const std::string& path) override;

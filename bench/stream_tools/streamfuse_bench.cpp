@@ -1,5 +1,10 @@
-// streamfuse on generated streams: 10^4 and 10^5 assets merging a tenth as many loose files,
-// against copying the stream's four files byte for byte (plainly, and flushed to the disk).
+// streamfuse on generated streams of 10^4 and 10^5 assets, each merging a tenth as many loose
+// files, beside its limit: copying the stream's four files as cp does (by the file system's own
+// copy) and flushing the copies to the disk, as the merge flushes its new files. Both run
+// interleaved in one process, and the ratios of their medians are printed at the end, with how
+// the time of each grows with ten times the work.
+//
+// Run: streamfuse_bench [benchmark flags]; by default 7 interleaved repetitions of each.
 #include "file_system.h"
 #include "fuse.h"
 #include "formats/loose_asset/loose_asset.h"
@@ -12,6 +17,7 @@
 #include <memory>
 #include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -92,23 +98,33 @@ Fixture& FixtureOf(std::uint32_t assets)
     return *fixture;
 }
 
-// Copies the four files through a buffer, as a program copying the stream would; durable: each
-// copy is flushed to the disk, as a merge flushes its new files before it replaces the old ones.
-void CopyStream(const fs::path& from, const fs::path& to, bool durable = false)
+// cp's copy of one file, flushed to the disk: what the merge cannot do with less.
+bool CopyFlushed(const std::string& from, const std::string& to)
 {
-    static std::vector<char> buffer(1 << 20);
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    bool ok = in >= 0 && out >= 0;
+    while (ok) {
+        const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        ok = copied >= 0;
+        if (copied <= 0)
+            break;
+    }
+    ok = ok && fsync(out) == 0;
+    if (in >= 0)
+        close(in);
+    if (out >= 0)
+        close(out);
+    return ok;
+}
+
+// The merged stream back to the generated one, and nothing else beside it.
+void Restore(const Fixture& fixture)
+{
     for (const char* extension : Extensions) {
-        std::FILE* in = std::fopen((from.string() + extension).c_str(), "rb");
-        std::FILE* out = std::fopen((to.string() + extension).c_str(), "wb");
-        std::size_t got;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0)
-            std::fwrite(buffer.data(), 1, got, out);
-        if (durable) {
-            std::fflush(out);
-            fsync(fileno(out));
-        }
-        std::fclose(in);
-        std::fclose(out);
+        const std::string target = fixture.work.string() + extension;
+        fs::remove(target);
+        CopyFlushed(fixture.original.string() + extension, target);
     }
 }
 
@@ -117,7 +133,7 @@ void BM_StreamFuse(benchmark::State& state)
     Fixture& fixture = FixtureOf(static_cast<std::uint32_t>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        CopyStream(fixture.original, fixture.work);
+        Restore(fixture);
         state.ResumeTiming();
         std::ostringstream out, err;
         if (orvkit::tools::RunStreamFuse(fixture.work.string(), fixture.loose.string(),
@@ -127,34 +143,92 @@ void BM_StreamFuse(benchmark::State& state)
     state.counters["stream MB"] = static_cast<double>(fixture.streamBytes) / 1e6;
 }
 
-void BM_CopyStreamBytes(benchmark::State& state)
+void BM_CopyWithFlush(benchmark::State& state)
 {
     Fixture& fixture = FixtureOf(static_cast<std::uint32_t>(state.range(0)));
-    for (auto _ : state)
-        CopyStream(fixture.original, fixture.work);
+    const std::string copy = (fixture.temp.path() / "copy").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* extension : Extensions)
+            fs::remove(copy + extension);
+        state.ResumeTiming();
+        for (const char* extension : Extensions)
+            if (!CopyFlushed(fixture.original.string() + extension, copy + extension))
+                state.SkipWithError("cannot copy the stream");
+    }
     state.counters["stream MB"] = static_cast<double>(fixture.streamBytes) / 1e6;
 }
 
-void BM_CopyStreamBytesDurably(benchmark::State& state)
+constexpr std::int64_t Sizes[] = {10000, 100000};
+
+void BySize(benchmark::internal::Benchmark* benchmark)
 {
-    Fixture& fixture = FixtureOf(static_cast<std::uint32_t>(state.range(0)));
-    for (auto _ : state)
-        CopyStream(fixture.original, fixture.work, true);
-    state.counters["stream MB"] = static_cast<double>(fixture.streamBytes) / 1e6;
+    for (std::int64_t size : Sizes)
+        benchmark->Arg(size);
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(BM_StreamFuse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CopyStreamBytes)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_CopyStreamBytesDurably)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_StreamFuse)->Apply(BySize);
+BENCHMARK(BM_CopyWithFlush)->Apply(BySize);
+
+// Keeps the median real time of every benchmark, by name and size, for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median" ||
+                (run.run_type == Run::RT_Iteration && !medians_.count(Key(run))))
+                medians_[Key(run)] = run.GetAdjustedRealTime();
+    }
+
+    void PrintRatios() const
+    {
+        for (std::int64_t size : Sizes) {
+            const double job = Median("BM_StreamFuse", size);
+            const double limit = Median("BM_CopyWithFlush", size);
+            if (job > 0 && limit > 0)
+                std::printf("streamfuse / copy with flush at %lld assets: %.2f\n",
+                            static_cast<long long>(size), job / limit);
+        }
+        for (const char* name : {"BM_StreamFuse", "BM_CopyWithFlush"}) {
+            const double first = Median(name, Sizes[0]), last = Median(name, Sizes[1]);
+            if (first > 0 && last > 0)
+                std::printf("%s: %.0fx the assets take %.1fx the time\n", name,
+                            double(Sizes[1]) / Sizes[0], last / first);
+        }
+    }
+
+private:
+    static std::string Key(const Run& run)
+    {
+        return run.run_name.function_name + "/" + run.run_name.args;
+    }
+    double Median(const std::string& name, std::int64_t size) const
+    {
+        const auto found = medians_.find(name + "/" + std::to_string(size));
+        return found == medians_.end() ? 0 : found->second;
+    }
+
+    std::map<std::string, double> medians_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    std::vector<char*> arguments{argv[0]};
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    char repetitions[] = "--benchmark_repetitions=7";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.end(), {interleaved, repetitions, aggregates});
+    arguments.insert(arguments.end(), argv + 1, argv + argc);  // later flags win
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 
 #include "base/byte_order.h"
 #include "base/file_replace.h"
+#include "formats/qel/qel_layout.h"
 #include "library_boundary.h"
 #include "qel_format.h"
 
@@ -38,32 +39,8 @@ enum Section {
 
 constexpr char QelHeader[16] = "Qel Data:74\x1A\0\0\0";
 
-constexpr std::uint64_t ImportSize = 16;
-constexpr std::uint64_t ExportSize = 8;
-constexpr std::uint64_t ShapeSize = 28;
-constexpr std::uint64_t EditTextSize = 60;
-constexpr std::uint64_t FontSize = 20;
-constexpr std::uint64_t ButtonSize = 64;
-constexpr std::uint64_t SpriteSize = 20;
-constexpr std::uint64_t ImageSize = 12;
-constexpr std::uint64_t MorphSize = 16;
-constexpr std::uint64_t MovieSize = 60;
-constexpr std::uint64_t StaticTextSize = 56;
-constexpr std::uint64_t ButtonVertexSize = 8;
-constexpr std::uint64_t ButtonTriangleSize = 6;
-constexpr std::uint64_t ButtonRecordSize = 68;
-constexpr std::uint64_t ButtonActionSize = 8;
-constexpr std::uint64_t TextRecordSize = 56;
-constexpr std::uint64_t TextGlyphSize = 8;
-constexpr std::uint64_t FrameEntrySize = 8;
-constexpr std::uint64_t ActionItemSize = 8;
-constexpr std::uint64_t FrameLabelSize = 16;
-constexpr std::uint64_t PlaceObjectSize = 64;
-constexpr std::uint64_t RemoveObjectSize = 8;
-constexpr std::uint64_t BackgroundColorSize = 8;
-constexpr std::uint64_t InitActionSize = 12;
-constexpr std::uint64_t ClipHeadSize = 8;
-constexpr std::uint64_t ClipEventSize = 12;
+using namespace orvkit::formats::qel_layout;
+
 // Every frame item, whatever its kind, leaves 4 zero bytes at the end of the record section.
 constexpr std::uint64_t ItemReserveSize = 4;
 // Where a block's constant-pool action keeps the slot of its constant table.

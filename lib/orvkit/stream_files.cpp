@@ -5,6 +5,7 @@
 
 #include "asset_index.h"
 #include "base/byte_reader.h"
+#include "formats/manifest/manifest_layout.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,27 +16,20 @@ namespace {
 
 bool ReadHeader(base::ByteReader& view, ManifestHeader& header)
 {
-    return view.u8(header.byte0) && view.u8(header.byte1) && view.u16le(header.version) &&
-           view.u32le(header.stamp) && view.u32le(header.schema) && view.u32le(header.assetCount) &&
-           view.u32le(header.totalInstanceBytes) && view.u32le(header.largestInstanceSize) &&
-           view.u32le(header.largestRelocSize) && view.u32le(header.largestImportsSize) &&
-           view.u32le(header.referencePoolBytes) && view.u32le(header.referencedManifestBytes) &&
-           view.u32le(header.namePoolBytes) && view.u32le(header.sourcePoolBytes);
-}
-
-bool HasExtraWord(uint16_t version)
-{
-    return version == 6 || version == 256;
+    if (!view.u8(header.byte0) || !view.u8(header.byte1) || !view.u16le(header.version))
+        return false;
+    for (uint32_t ManifestHeader::*word : formats::ManifestHeaderWords)
+        if (!view.u32le(header.*word))
+            return false;
+    return true;
 }
 
 bool ReadEntry(base::ByteReader& view, bool withExtra, ManifestAssetEntry& entry)
 {
-    return view.u32le(entry.typeId) && view.u32le(entry.instanceId) && view.u32le(entry.typeHash) &&
-           view.u32le(entry.instanceHash) && view.u32le(entry.refOffset) &&
-           view.u32le(entry.refCount) && view.u32le(entry.nameOffset) &&
-           view.u32le(entry.sourceOffset) && view.u32le(entry.instanceSize) &&
-           view.u32le(entry.relocSize) && view.u32le(entry.importsSize) &&
-           (!withExtra || view.u32le(entry.extra));
+    for (uint32_t ManifestAssetEntry::*word : formats::ManifestEntryWords<ManifestAssetEntry>)
+        if ((withExtra || word != &ManifestAssetEntry::extra) && !view.u32le(entry.*word))
+            return false;
+    return true;
 }
 
 void CopyEntry(const ManifestAssetEntry& entry, Asset& asset)
@@ -133,8 +127,8 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
         !ReadHeader(view, header))
         return nullptr;
 
-    bool withExtra = HasExtraWord(header.version);
-    uint64_t entryBytes = uint64_t(header.assetCount) * (withExtra ? 48 : 44);
+    bool withExtra = formats::HasExtraWord(header.version);
+    uint64_t entryBytes = uint64_t(header.assetCount) * formats::ManifestEntrySize(withExtra);
     uint64_t announced = entryBytes + header.referencePoolBytes + header.referencedManifestBytes +
                          header.namePoolBytes + header.sourcePoolBytes;
     if (announced > view.remaining())

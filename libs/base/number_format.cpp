@@ -29,13 +29,6 @@ std::string Hex(std::uint32_t value)
     return "0x" + Hex8(value);
 }
 
-std::string HexShort(std::uint32_t value)
-{
-    char text[8];
-    const auto result = std::to_chars(text, text + sizeof text, value, 16);
-    return std::string(text, result.ptr);
-}
-
 std::string Fixed(float value)
 {
     if (std::isnan(value))

@@ -15,8 +15,6 @@ std::string Unsigned(std::uint32_t value);
 std::string Hex(std::uint32_t value);
 // "%08x" without the prefix.
 std::string Hex8(std::uint32_t value);
-// "%x": lower-case hexadecimal without leading zeros.
-std::string HexShort(std::uint32_t value);
 // "%f": fixed notation with six decimals; "nan", "-nan", "inf", "-inf".
 std::string Fixed(float value);
 

@@ -35,9 +35,11 @@
 // shortcut ("open .manifest", or its first word when that is unique), "ctrl+X", "click ID"
 // (a radio button is checked and the others of its group unchecked first), "type ID TEXT"
 // (printed as "text ID: TEXT" when the text changes), "select N" and "double-click N" in the
-// first list box, "enter", "escape", "close", "help". It prints "dialog CAPTION", changed lists,
-// texts set by the program, message boxes ("message [CAPTION] TEXT", further lines indented)
-// and prompts.
+// first list box, "enter", "escape", "close", "help"; "click" and "type" name a control of the
+// layout. It prints "dialog CAPTION" and a line on "help", changed lists, texts set by the
+// program, message boxes ("message [CAPTION] TEXT", further lines indented) and prompts with
+// the answers read. The open prompt takes only an existing file and asks again otherwise; the
+// end of the input cancels a prompt.
 #ifndef ORVKIT_UI_DIALOG_H
 #define ORVKIT_UI_DIALOG_H
 

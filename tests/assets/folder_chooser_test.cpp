@@ -52,15 +52,47 @@ TEST(XBrowseForFolder, ChosenFolderIsCopiedAndPaddedWithZeros)
     EXPECT_EQ(console.RestOfInput(), "next\n");
 }
 
-TEST(XBrowseForFolder, StartsInTheCurrentFolderWithoutInitial)
+// The prompt shows the start folder in brackets, and Enter takes it, as OK does in the shell's
+// browser, which opens with it selected.
+TEST(XBrowseForFolder, EnterTakesTheShownStartFolder)
 {
-    for (const char* initial : {static_cast<const char*>(nullptr), ""}) {
+    orvtest::TempFolder folder;
+    const std::string current = std::filesystem::current_path().string();
+    const std::string given = folder.path().string();
+    const std::pair<const char*, std::string> cases[] = {
+        {nullptr, current},
+        {"", current},
+        {given.c_str(), given},
+    };
+    for (const auto& [initial, start] : cases) {
+        SCOPED_TRACE(start);
         orvtest::ConsoleIo console("\n");
-        char out[260];
-        EXPECT_EQ(XBrowseForFolder(nullptr, initial, out, sizeof out), 0);
-        EXPECT_NE(console.Output().find("[" + std::filesystem::current_path().string() + "]"),
-                  std::string::npos);
+        char out[300];
+        ASSERT_EQ(XBrowseForFolder(nullptr, initial, out, sizeof out), 1);
+        EXPECT_EQ(std::string(out), start);
+        EXPECT_EQ(console.Output(), "Select a folder [" + start + "]: \n");
     }
+}
+
+// An answer that names no folder is said to be none and asked again; each answer is echoed so
+// that what follows starts on a line of its own.
+TEST(XBrowseForFolder, AWrongAnswerIsAskedAgain)
+{
+    orvtest::TempFolder folder;
+    orvtest::WriteFile(folder.path() / "file", {1});
+    std::filesystem::create_directory(folder.path() / "right");
+    const std::string start = "/start/here";
+    orvtest::ConsoleIo console((folder / "absent") + "\n" + (folder / "file") + "\n" +
+                               (folder / "right") + "\nnext\n");
+    char out[300];
+    ASSERT_EQ(XBrowseForFolder(nullptr, start.c_str(), out, sizeof out), 1);
+    EXPECT_EQ(std::string(out), folder / "right");
+    const std::string prompt = "Select a folder [" + start + "]: ";
+    EXPECT_EQ(console.Output(), prompt + (folder / "absent") +
+                                    "\nno such folder: " + (folder / "absent") + "\n" + prompt +
+                                    (folder / "file") + "\nnot a folder: " + (folder / "file") +
+                                    "\n" + prompt + (folder / "right") + "\n");
+    EXPECT_EQ(console.RestOfInput(), "next\n");
 }
 
 TEST(XBrowseForFolder, LongStartFolderIsCutWithoutSplittingACharacter)
@@ -79,10 +111,9 @@ TEST(XBrowseForFolder, AnswersThatAreNoUsableFolderGiveZero)
     orvtest::WriteFile(folder.path() / "file", {1});
     std::string longFolder = FolderOfLength(folder, 320);
     const std::pair<const char*, std::string> cases[] = {
-        {"cancelled", "\n"},
         {"end of input", ""},
-        {"no such folder", (folder / "absent") + "\n"},
-        {"a file", (folder / "file") + "\n"},
+        {"no such folder, then the end of input", (folder / "absent") + "\n"},
+        {"a file, then the end of input", (folder / "file") + "\n"},
         {"longer than the output holds", longFolder + "\n"},
     };
     for (const auto& [what, input] : cases) {
@@ -92,6 +123,8 @@ TEST(XBrowseForFolder, AnswersThatAreNoUsableFolderGiveZero)
         std::memset(out, '#', sizeof out);
         EXPECT_EQ(XBrowseForFolder(nullptr, nullptr, out, sizeof out), 0);
         EXPECT_EQ(out[0], 0);
+        // The last line of the prompt is ended too.
+        EXPECT_EQ(console.Output().back(), '\n');
     }
 }
 #endif

@@ -159,7 +159,7 @@ TEST(GamePaths, CancelledOrRefusedSdkChoiceStoresAnEmptyValue)
     for (unsigned long size : {300ul, 100ul}) {
         SCOPED_TRACE(size);
         orvtest::GameKeyFixture key({{"InstallPath", "x"}});
-        orvtest::ConsoleIo console("\n");
+        orvtest::ConsoleIo console("");  // the end of input cancels the chooser
         Buffer sdk;  // a size below 260 makes the chooser refuse: dest must not be stored
         GetSDKPath(sdk.bytes, size);
         EXPECT_EQ(sdk.Text(), "");

@@ -74,7 +74,8 @@ TEST_F(DialogScriptTest, RadarForgeTakesTheLastSideClickedOfItsGroup)
         Run("radarforge", Folder() + "click 1005\nclick 1008\ntype 1003 2\nclick 1001\n");
     EXPECT_EQ(run.exitCode, 0);  // the end of the script closes the dialog
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "dialog Radar Forge\ntext 1004: " + Out().string() + "\ntext 1003: 2\n");
+    EXPECT_EQ(run.out, "dialog Radar Forge\ntype help to list the actions\ntext 1004: " +
+                           Out().string() + "\ntext 1003: 2\n");
     EXPECT_TRUE(fs::is_regular_file(Out() / "TowMiniMapTeshk.qel"));
     EXPECT_FALSE(fs::exists(Out() / "TowMiniMapKavor.qel"));
 }
@@ -116,16 +117,16 @@ TEST_F(DialogScriptTest, ARefusedScreenIsOneLineOnStandardError)
     EXPECT_FALSE(fs::exists(Out()));
 }
 
+// The end of the input cancels the second Browse.
 TEST_F(DialogScriptTest, BrowseFillsTheFolderFieldAndACancelEmptiesIt)
 {
     fs::create_directories(Out());
-    const ScriptRun run = Run("radarforge", "click 1006\n" + Out().string() +
-                                                "\nclick 1006\n\nclick 1005\n"
-                                                "type 1003 1\nclick 1001\n");
-    EXPECT_NE(run.out.find("text 1004: " + fs::canonical(Out()).string() + "\n"), std::string::npos)
+    const ScriptRun run = Run("radarforge", "click 1006\n" + Out().string() + "\nclick 1006\n");
+    const std::string chosen = "text 1004: " + fs::canonical(Out()).string() + "\n";
+    EXPECT_NE(run.out.find("]: " + Out().string() + "\n" + chosen), std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.ends_with(chosen + "Select a folder [" + fs::current_path().string() +
+                                  "]: \ntext 1004: \n"))
         << run.out;
-    EXPECT_NE(run.out.find("text 1004: \n"), std::string::npos) << run.out;
-    EXPECT_FALSE(fs::exists(Out() / "TowMiniMapKavor.qel"));  // the field was empty
 }
 
 }  // namespace

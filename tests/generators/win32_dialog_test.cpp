@@ -56,7 +56,11 @@ TEST_F(GeneratorTest, MissionForgeGeneratesThroughTheWin32Dialog)
             TerminateProcess(GetCurrentProcess(), 1);
         };
         HWND main = nullptr;
-        if (!WaitFor([&] { return (main = FindWindowA(nullptr, "Mission Forge")) != nullptr; }))
+        // The dialog's window exists before its controls do: wait until it shows, complete.
+        if (!WaitFor([&] {
+                main = FindWindowA(nullptr, "Mission Forge");
+                return main && IsWindowVisible(main) && GetDlgItem(main, IDC_MISSIONS);
+            }))
             return fail("no dialog");
         seen.listStyle = GetWindowLongA(GetDlgItem(main, IDC_MISSIONS), GWL_STYLE);
         seen.radioStyle = GetWindowLongA(GetDlgItem(main, IDC_KAVOR), GWL_STYLE);

@@ -99,15 +99,18 @@ TEST(MubUnpackScript, OpenExtractAndExtractAll)
                                       "$T/out\n"
                                       "close\n");
     EXPECT_EQ(out, "dialog MUB Unpacker Tool\n"
+                   "type help to list the actions\n"
                    "message [Select Location] Please Select the location to extract the contents "
                    "of the .mub file to.\n"
-                   "Select a folder [$T]: message [Extraction Complete] Extraction Complete\n"
+                   "Select a folder [$T]: $T/out\n"
+                   "message [Extraction Complete] Extraction Complete\n"
                    "open file [Open .MUB File] .MUB Files (*.mub): $T/my archive.mub\n" +
                        std::string(Listing) +
                        "save file [Extract file] All Files (*.*) [a.tga]: $T/one.tga\n"
                        "message [Select Location] Please Select the location to extract the "
                        "contents of the .mub file to.\n"
-                       "Select a folder [$T]: message [Extraction Complete] Extraction Complete\n"
+                       "Select a folder [$T]: $T/out\n"
+                       "message [Extraction Complete] Extraction Complete\n"
                        "  1 file could not be written.\n");
     EXPECT_EQ(orvtest::ReadFile(temp.path() / "one.tga"), FromText("abcdabcd"));
     EXPECT_EQ(orvtest::ReadFile(temp.path() / "out" / "readme.txt"), FromText("hello"));

@@ -3,6 +3,8 @@
 // one (so that a name widened or narrowed the wrong way names another file); elsewhere as the
 // bytes of UTF-8. Each program opens what it is named and writes where it is told.
 #include "art_save.h"
+#include "assets/mub_fixture.h"
+#include "assets/stream_fixture.h"
 #include "base/native_path.h"
 #include "converters/kitchen_movie.h"
 #include "converters/test_support.h"
@@ -92,13 +94,6 @@ protected:
     fs::path start_;
 };
 
-struct Closer {
-    void operator()(Manifest* stream) const { StreamClose(stream); }
-    void operator()(MubFile* archive) const { MubClose(archive); }
-};
-using OpenStream = std::unique_ptr<Manifest, Closer>;
-using OpenArchive = std::unique_ptr<MubFile, Closer>;
-
 std::uint32_t IndexOf(const Manifest& stream, const std::string& name)
 {
     const auto& assets = stream.streams.back()->assets;
@@ -150,7 +145,7 @@ TEST_F(CodePageNames, StreamToolsOpenSaveAndFuse)
     const std::string soundsBase = StreamBaseFromChoice(Name("sounds") + ".manifest");
     EXPECT_EQ(soundsBase, Name("sounds"));
     {
-        OpenStream sounds(StreamOpen(soundsBase.c_str(), nullptr, nullptr));
+        const orvtest::ManifestHandle sounds = orvtest::OpenStream(soundsBase);
         ASSERT_TRUE(sounds);
         const SoundSaveReport report =
             SaveAudio(*sounds, IndexOf(*sounds, "Sound:boom"), savedSounds, RealFileSystem());
@@ -161,8 +156,8 @@ TEST_F(CodePageNames, StreamToolsOpenSaveAndFuse)
     EXPECT_EQ(Read(base::JoinPath(savedSounds, "boom.txt")),
               Text("Sound:boom\r\n166b084d.1.asset\r\n"));
     {
-        OpenStream art(
-            StreamOpen(StreamBaseFromChoice(Name("art") + ".manifest").c_str(), nullptr, nullptr));
+        const orvtest::ManifestHandle art =
+            orvtest::OpenStream(StreamBaseFromChoice(Name("art") + ".manifest"));
         ASSERT_TRUE(art);
         const ArtSaveReport report =
             SaveArt(*art, IndexOf(*art, "Object:tank"), savedArt, RealFileSystem());
@@ -175,7 +170,7 @@ TEST_F(CodePageNames, StreamToolsOpenSaveAndFuse)
     Write(Name(savedArt, "boom") + ".asset", Read(base::JoinPath(savedSounds, "166b084d.1.asset")));
     std::ostringstream out, err;
     EXPECT_EQ(RunStreamFuse(Name("art"), savedArt, RealFileSystem(), out, err), 0) << err.str();
-    OpenStream merged(StreamOpen(Name("art").c_str(), nullptr, nullptr));
+    const orvtest::ManifestHandle merged = orvtest::OpenStream(Name("art"));
     ASSERT_TRUE(merged);
     EXPECT_TRUE(StreamFindAsset(merged.get(), 0x166B084D, 1));
 }
@@ -186,7 +181,7 @@ TEST_F(CodePageNames, MubunpackExtractsTheArchiveIntoTheFolder)
         .Add("menu.swf", Text("movie"))
         .Add("art\\t.tga", Text("image"))
         .Write(base::NativePath(Name("ui") + ".mub"));
-    OpenArchive archive(MubOpen((Name("ui") + ".mub").c_str()));
+    const orvtest::MubHandle archive = orvtest::OpenArchive(Name("ui") + ".mub");
     ASSERT_TRUE(archive);
     fs::create_directory(base::NativePath(Name("out")));
     const ExtractionCount count = ExtractAll(archive.get(), Name("out"));

@@ -59,7 +59,6 @@ TEST(SoundGrabScript, OpensListsSavesAndExits)
     orvtest::TempFolder temp;
     orvtest::AudioStream().Write(temp.path() / "sounds");
     std::filesystem::create_directories(temp.path() / "out");
-    std::filesystem::create_directories(temp.path() / "second");
     int status = -1;
     const std::string out = RunScript(SOUNDGRAB_PROGRAM, temp,
                                       "help\n"
@@ -67,38 +66,51 @@ TEST(SoundGrabScript, OpensListsSavesAndExits)
                                       "open .manifest\n"
                                       "\n"  // cancelled
                                       "ctrl+o\n"
+                                      "$T/sounds\n"  // the stream's side folder
+                                      "$T/missing.manifest\n"
                                       "$T/sounds.manifest\n"
                                       "enter\n"
                                       "escape\n"
                                       "double-click 0\n"
                                       "select 0\n"
                                       "save audio\n"
+                                      "$T/sounds.manifest\n"  // a file for the folder
+                                      "$T/absent\n"
                                       "$T/out\n"
                                       "select 1\n"
                                       "ctrl+s\n"
-                                      "\n"  // the folder picker cancelled
-                                      "save\n"
-                                      "$T/second\n"
+                                      "\n"  // the folder shown, where the last save went
                                       "exit\n",
                                       status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out,
-              "dialog Sound Grabber\n" + ReplaceAll(Help, "%SAVE%", "save audio") +
-                  "open file [Open Stream] Streams (*.manifest): \n"
-                  "open file [Open Stream] Streams (*.manifest): $T/sounds.manifest\n"
-                  "list 1001 (2 items)\n"
-                  "  0 boom\n"
-                  "  1 bang\n"
-                  "message [Select Location] Please Select the location to extract the art to.\n"
-                  "Select a folder [$T]: "
-                  "message [Select Location] Please Select the location to extract the art to.\n"
-                  "Select a folder [$T/out]: "
-                  "message [Select Location] Please Select the location to extract the art to.\n"
-                  "Select a folder [$T/out]: ");
+    const std::string openPrompt = "open file [Open Stream] Streams (*.manifest): ";
+    const std::string askLocation =
+        "message [Select Location] Please Select the location to extract the art to.\n";
+    EXPECT_EQ(out, "dialog Sound Grabber\n"
+                   "type help to list the actions\n" +
+                       ReplaceAll(Help, "%SAVE%", "save audio") + openPrompt + "\n" + openPrompt +
+                       "$T/sounds\n"
+                       "not a file: $T/sounds\n" +
+                       openPrompt +
+                       "$T/missing.manifest\n"
+                       "no such file: $T/missing.manifest\n" +
+                       openPrompt +
+                       "$T/sounds.manifest\n"
+                       "list 1001 (2 items)\n"
+                       "  0 boom\n"
+                       "  1 bang\n" +
+                       askLocation +
+                       "Select a folder [$T]: $T/sounds.manifest\n"
+                       "not a folder: $T/sounds.manifest\n"
+                       "Select a folder [$T]: $T/absent\n"
+                       "no such folder: $T/absent\n"
+                       "Select a folder [$T]: $T/out\n" +
+                       askLocation + "Select a folder [$T/out]: \n");
     const std::filesystem::path saved = temp.path() / "out";
     EXPECT_EQ(FileNames(saved),
-              (std::vector<std::string>{"166b084d.1.asset",
-                                        "166b084d.a372b6c3.00000001.00000000.cdata", "boom.txt"}));
+              (std::vector<std::string>{"166b084d.1.asset", "166b084d.2.asset",
+                                        "166b084d.a372b6c3.00000001.00000000.cdata", "bang.txt",
+                                        "boom.txt"}));
     EXPECT_EQ(ReadText(saved / "boom.txt"), "Sound:boom\r\n166b084d.1.asset\r\n");
     EXPECT_EQ(ReadFile(saved / "166b084d.1.asset"),
               ExpectedLooseFile({.typeId = 0x166B084D,
@@ -107,9 +119,8 @@ TEST(SoundGrabScript, OpensListsSavesAndExits)
                                  .name = "Sound:boom",
                                  .data = orvtest::FromText("boom-header")}));
     EXPECT_EQ(ReadFile(saved / "166b084d.a372b6c3.00000001.00000000.cdata"), orvtest::BoomSideFile);
-    EXPECT_EQ(FileNames(temp.path() / "second"),
-              (std::vector<std::string>{"166b084d.2.asset", "bang.txt"}));
-    EXPECT_EQ(ReadText(temp.path() / "second" / "bang.txt"), "Sound:bang\r\n166b084d.2.asset\r\n");
+    EXPECT_EQ(ReadText(saved / "bang.txt"), "Sound:bang\r\n166b084d.2.asset\r\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "absent"));
 }
 
 TEST(ModelGrabScript, SavesArtTwiceIdenticallyAndEndsWithTheInput)
@@ -122,6 +133,7 @@ TEST(ModelGrabScript, SavesArtTwiceIdenticallyAndEndsWithTheInput)
     int status = -1;
     const std::string out = RunScript(MODELGRAB_PROGRAM, temp,
                                       "open\n"
+                                      "$T/missing.manifest\n"
                                       "$T/art.manifest\n"
                                       "select 0\n"
                                       "save art\n"
@@ -132,23 +144,30 @@ TEST(ModelGrabScript, SavesArtTwiceIdenticallyAndEndsWithTheInput)
                                       "$T/sounds.manifest\n"  // no objects: an empty list
                                       "save art\n"            // no selection: nothing
                                       "open\n"
-                                      "$T/missing.manifest\n",
+                                      "$T/art.manifest\n"
+                                      "select 1\n"
+                                      "save art\n",  // the end of input cancels the folder prompt
                                       status);
     EXPECT_EQ(status, 0);
+    const std::string openPrompt = "open file [Open Stream] Streams (*.manifest): ";
+    const std::string artList = "list 1001 (3 items)\n"
+                                "  0 tank\n"
+                                "  1 jeep\n"
+                                "  2 empty\n";
+    const std::string askLocation =
+        "message [Select Location] Please Select the location to extract the art to.\n";
     EXPECT_EQ(out, "dialog Model Grabber\n"
-                   "open file [Open Stream] Streams (*.manifest): $T/art.manifest\n"
-                   "list 1001 (3 items)\n"
-                   "  0 tank\n"
-                   "  1 jeep\n"
-                   "  2 empty\n"
-                   "message [Select Location] Please Select the location to extract the art to.\n"
-                   "Select a folder [$T]: "
-                   "message [Select Location] Please Select the location to extract the art to.\n"
-                   "Select a folder [$T/first]: "
-                   "open file [Open Stream] Streams (*.manifest): $T/sounds.manifest\n"
-                   "list 1001 (0 items)\n"
-                   "open file [Open Stream] Streams (*.manifest): $T/missing.manifest\n"
-                   "list 1001 (0 items)\n");
+                   "type help to list the actions\n" +
+                       openPrompt +
+                       "$T/missing.manifest\n"
+                       "no such file: $T/missing.manifest\n" +
+                       openPrompt + "$T/art.manifest\n" + artList + askLocation +
+                       "Select a folder [$T]: $T/first\n" + askLocation +
+                       "Select a folder [$T/first]: $T/again\n" + openPrompt +
+                       "$T/sounds.manifest\n"
+                       "list 1001 (0 items)\n" +
+                       openPrompt + "$T/art.manifest\n" + artList + askLocation +
+                       "Select a folder [$T/again]: \n");
     for (const char* folder : {"first", "again"}) {
         const std::filesystem::path saved = temp.path() / folder;
         EXPECT_EQ(FileNames(saved).size(), 10u) << folder;
@@ -158,6 +177,9 @@ TEST(ModelGrabScript, SavesArtTwiceIdenticallyAndEndsWithTheInput)
         for (const std::string& name : FileNames(saved))
             EXPECT_EQ(ReadFile(saved / name), ReadFile(temp.path() / "first" / name)) << name;
     }
+    // The cancelled save of jeep wrote nothing anywhere.
+    for (const char* folder : {".", "first", "again"})
+        EXPECT_FALSE(std::filesystem::exists(temp.path() / folder / "jeep.txt")) << folder;
 }
 
 }  // namespace

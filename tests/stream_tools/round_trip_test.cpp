@@ -4,7 +4,7 @@
 #include "fixtures.h"
 #include "fuse.h"
 #include "formats/loose_asset/loose_asset.h"
-#include "loose_asset_writer.h"
+#include "formats/loose_asset/loose_asset_writer.h"
 #include "sound_save.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ void ExpectMergedAndFound(const std::filesystem::path& base, const std::filesyst
         Asset* found = StreamFindAsset(merged, view->typeId, view->instanceId);
         ASSERT_TRUE(found) << name;
         ASSERT_TRUE(found->instanceSize == 0 || StreamLoad(found)) << name;
-        EXPECT_EQ(formats::EncodeLooseAsset(LooseViewOf(*found)), loose) << name;
+        EXPECT_EQ(formats::LooseAssetFile(*found), loose) << name;
         ++checked;
     }
     EXPECT_EQ(checked, looseCount);

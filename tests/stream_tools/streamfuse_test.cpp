@@ -165,27 +165,31 @@ TEST(SourcePool, SharesTextsAndTailsLikeAByteSearch)
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> pool;
-        SourcePool sources(pool);
+        SourcePool sources(pool, {c.texts.begin(), c.texts.end()});
         std::vector<std::uint32_t> offsets;
-        for (const char* text : c.texts)
-            offsets.push_back(sources.Place(text));
+        for (std::size_t i = 0; i < c.texts.size(); ++i)
+            offsets.push_back(sources.Place(i));
         EXPECT_EQ(offsets, c.offsets) << c.texts.back();
     }
     // Against the byte search, on texts drawn from a small alphabet so that tails repeat.
     std::uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
-    std::vector<std::uint8_t> pool;
-    SourcePool sources(pool);
+    std::vector<std::string> texts;
     for (int i = 0; i < 2000; ++i) {
         std::string text;
         for (std::uint32_t length = next() % 6; length > 0; --length)
             text += static_cast<char>('a' + next() % 3);
-        Bytes needle(text.begin(), text.end());
+        texts.push_back(text);
+    }
+    std::vector<std::uint8_t> pool;
+    SourcePool sources(pool, {texts.begin(), texts.end()});
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        Bytes needle(texts[i].begin(), texts[i].end());
         needle.push_back(0);
         const std::optional<std::size_t> expected = FindBytes(pool, needle);
         const std::size_t before = pool.size();
-        const std::uint32_t offset = sources.Place(text);
-        EXPECT_EQ(offset, expected.value_or(before)) << text;
+        const std::uint32_t offset = sources.Place(i);
+        EXPECT_EQ(offset, expected.value_or(before)) << texts[i];
     }
 }
 
@@ -450,13 +454,7 @@ TEST(StreamFuse, LeftoversOfAnEarlierMergeStopTheMerge)
 namespace orvkit::tools {
 namespace {
 
-std::vector<std::uint8_t> RecordData(const OutputAssetRecord& record)
-{
-    return record.data ? std::vector<std::uint8_t>(record.data, record.data + record.instanceSize)
-                       : std::vector<std::uint8_t>{};
-}
-
-TEST(StreamFuse, TakesEachAssetsOwnBytesFromThePlainAndThePrefixedBin)
+TEST(StreamFuse, FindsEachAssetsOwnBytesInThePlainAndThePrefixedBin)
 {
     for (const bool prefixed : {false, true}) {
         orvtest::TempFolder temp;
@@ -472,15 +470,24 @@ TEST(StreamFuse, TakesEachAssetsOwnBytesFromThePlainAndThePrefixedBin)
         stream.Write(temp.path() / "s");
         Manifest* opened = StreamOpen((temp / "s").c_str(), nullptr, nullptr);
         ASSERT_TRUE(opened);
-        std::unique_ptr<std::uint8_t[]> data;
         std::vector<std::unique_ptr<OutputAssetRecord>> records;
+        StreamData data;
         ManifestHeader header;
-        EXPECT_TRUE(TakeStreamAssets(*opened, data, records, header));
-        ASSERT_EQ(records.size(), 3u);
-        EXPECT_EQ(RecordData(*records[0]), orvtest::FromText("first")) << prefixed;
-        EXPECT_EQ(records[1]->data, nullptr);
-        EXPECT_EQ(RecordData(*records[2]), orvtest::FromText("third!")) << prefixed;
+        EXPECT_TRUE(TakeStreamAssets(*opened, temp / "s.bin", records, data, header));
         StreamClose(opened);
+        ASSERT_EQ(records.size(), 3u);
+        ASSERT_EQ(data.positions.size(), 3u);
+        EXPECT_EQ(data.bin, temp / "s.bin");
+        const Bytes bin = ReadFile(temp / "s.bin");
+        auto at = [&](std::size_t i) {
+            const std::size_t start = data.positions[i];
+            return Bytes(bin.begin() + start, bin.begin() + start + records[i]->instanceSize);
+        };
+        EXPECT_EQ(at(0), orvtest::FromText("first")) << prefixed;
+        EXPECT_EQ(records[1]->instanceSize, 0u);
+        EXPECT_EQ(at(2), orvtest::FromText("third!")) << prefixed;
+        for (const auto& record : records)
+            EXPECT_EQ(record->data, nullptr);
     }
 }
 
@@ -501,10 +508,10 @@ TEST(StreamFuse, RefusesABinCutShortAfterTheStreamWasOpened)
         StreamClose(opened);
         GTEST_SKIP() << "the open .bin cannot be cut here";
     }
-    std::unique_ptr<std::uint8_t[]> data;
     std::vector<std::unique_ptr<OutputAssetRecord>> records;
+    StreamData data;
     ManifestHeader header;
-    EXPECT_FALSE(TakeStreamAssets(*opened, data, records, header));
+    EXPECT_FALSE(TakeStreamAssets(*opened, temp / "s.bin", records, data, header));
     StreamClose(opened);
 }
 

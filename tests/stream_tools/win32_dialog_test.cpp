@@ -43,7 +43,9 @@ TEST(Win32Dialog, OpensAndSavesThroughMenuKeysAndCommonDialogs)
             TerminateProcess(GetCurrentProcess(), 1);
         };
         HWND main = nullptr;
-        if (!WaitFor([&] { return (main = FindWindowA(nullptr, "Sound Grabber")) != nullptr; }))
+        if (!WaitFor([&] {
+                return (main = FindWindowA(nullptr, "Sound Grabber")) && IsWindowVisible(main);
+            }))
             return fail("no main dialog");
         const DWORD thread = GetWindowThreadProcessId(main, nullptr);
         // Shares the dialog thread's input state, so that the keys go to its focus window.

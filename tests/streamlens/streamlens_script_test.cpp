@@ -87,6 +87,7 @@ TEST(StreamLensScript, PreviewsAndSavesTexturesAndAudio)
                                       status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, "dialog Stream Lens\n"
+                   "type help to list the actions\n"
                    "open file [Open Stream] Streams (*.manifest): $T/lens.manifest\n"
                    "list 1001 (7 items)\n"
                    "  0 Texture:sky\n"
@@ -173,6 +174,7 @@ TEST(StreamLensScript, SqueezesReportsAndRefuses)
                                       status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, "dialog Stream Lens\n"
+                   "type help to list the actions\n"
                    "open file [Open Stream] Streams (*.manifest): $T/more.manifest\n"
                    "list 1001 (3 items)\n"
                    "  0 Texture:wide\n"

@@ -2,8 +2,11 @@
 #include "ui/console/console_dialog.h"
 #include "ui/list_window.h"
 
+#include "support/byte_writer.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +32,32 @@ DialogLayout ListLayout(const std::string& caption, const std::string& saveText)
         .controls = {{ListBoxId, ControlKind::ListBox}},
     };
 }
+
+// The first lines of every dialog.
+std::string Start(const std::string& caption)
+{
+    return "dialog " + caption + "\ntype help to list the actions\n";
+}
+
+// A folder that is the current directory while it lives, holding empty files of these names,
+// for the open prompt, which takes only an existing file.
+class FilesHere {
+public:
+    explicit FilesHere(std::initializer_list<const char*> names)
+        : previous_(std::filesystem::current_path())
+    {
+        for (const char* name : names)
+            orvtest::WriteFile(folder_.path() / name, {});
+        std::filesystem::current_path(folder_.path());
+    }
+    ~FilesHere() { std::filesystem::current_path(previous_); }
+    FilesHere(const FilesHere&) = delete;
+    FilesHere& operator=(const FilesHere&) = delete;
+
+private:
+    orvtest::TempFolder folder_;
+    std::filesystem::path previous_;
+};
 
 // Runs the procedure on the script; gives what the dialog printed.
 std::string RunScript(const DialogLayout& layout, DialogProcedure& procedure,
@@ -87,6 +116,7 @@ private:
 
 TEST(ConsoleDialog, RunsMenuItemsListSelectionAndEndOfInput)
 {
+    const FilesHere files{"x.manifest"};
     RecordingTool tool;
     int result = -1;
     const std::string out = RunScript(ListLayout("Model Grabber", "&Save art\tCtrl+S"), tool,
@@ -96,13 +126,14 @@ TEST(ConsoleDialog, RunsMenuItemsListSelectionAndEndOfInput)
                                       "select 1\n"
                                       "save art\n",
                                       &result);
-    EXPECT_EQ(out, "dialog Model Grabber\n"
-                   "open file [Open Stream] Streams (*.manifest): x.manifest\n"
-                   "list 1001 (2 items)\n"
-                   "  0 tank\n"
-                   "  1 jeep\n"
-                   "message [Select Location] Please Select the location to extract the art to.\n"
-                   "message [Save] done\n");
+    EXPECT_EQ(out,
+              Start("Model Grabber") +
+                  "open file [Open Stream] Streams (*.manifest): x.manifest\n"
+                  "list 1001 (2 items)\n"
+                  "  0 tank\n"
+                  "  1 jeep\n"
+                  "message [Select Location] Please Select the location to extract the art to.\n"
+                  "message [Save] done\n");
     // Selecting the selected item again is no change.
     EXPECT_EQ(tool.events,
               (std::vector<std::string>{"open x.manifest", "selected 1", "save 1", "release"}));
@@ -111,6 +142,7 @@ TEST(ConsoleDialog, RunsMenuItemsListSelectionAndEndOfInput)
 
 TEST(ConsoleDialog, ActionsByFirstWordAcceleratorAndHelp)
 {
+    const FilesHere files{"y"};
     RecordingTool tool;
     const std::string out = RunScript(ListLayout("Model Grabber", "&Save art\tCtrl+S"), tool,
                                       "help\nctrl+o\n\nopen\ny\nexit\nsave\n");
@@ -125,6 +157,7 @@ TEST(ConsoleDialog, ActionsByFirstWordAcceleratorAndHelp)
 
 TEST(ConsoleDialog, EnterEscapeAndDoubleClickChangeNothing)
 {
+    const FilesHere files{"x"};
     RecordingTool tool;
     const std::string out = RunScript(ListLayout("Model Grabber", "&Save art\tCtrl+S"), tool,
                                       "open\nx\nenter\nescape\ndouble-click 0\nbogus\nclose\n");
@@ -132,8 +165,39 @@ TEST(ConsoleDialog, EnterEscapeAndDoubleClickChangeNothing)
     EXPECT_NE(out.find("unknown action: bogus"), std::string::npos);
 }
 
+// As the Windows open dialog, which lets only an existing file through, the prompt refuses any
+// other answer and asks again; the end of the input cancels it.
+TEST(ConsoleDialog, OpenPromptTakesOnlyAnExistingFile)
+{
+    const FilesHere files{"x.manifest"};
+    std::filesystem::create_directory("folder.manifest");
+    const char* const prompt = "open file [Open Stream] Streams (*.manifest): ";
+    const struct {
+        std::string script;
+        std::string shown;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"open\nmissing.manifest\nfolder.manifest\nx.manifest\n",
+         prompt + std::string("missing.manifest\nno such file: missing.manifest\n") + prompt +
+             "folder.manifest\nnot a file: folder.manifest\n" + prompt +
+             "x.manifest\nlist 1001 (2 items)\n  0 tank\n  1 jeep\n",
+         {"open x.manifest", "release"}},
+        {"open\nmissing.manifest\n",
+         prompt + std::string("missing.manifest\nno such file: missing.manifest\n") + prompt + "\n",
+         {"open (cancelled)", "release"}},
+    };
+    for (const auto& c : cases) {
+        RecordingTool tool;
+        const std::string out =
+            RunScript(ListLayout("Model Grabber", "&Save art\tCtrl+S"), tool, c.script);
+        EXPECT_EQ(out, Start("Model Grabber") + c.shown) << c.script;
+        EXPECT_EQ(tool.events, c.events) << c.script;
+    }
+}
+
 TEST(ListWindowFrame, SaveReachesTheToolWithOrWithoutASelection)
 {
+    const FilesHere files{"x"};
     RecordingTool tool;
     // Saving without a selection still reaches the tool: it is the tool that finds none.
     const std::string out = RunScript(ListLayout("Model Grabber", "&Save art\tCtrl+S"), tool,
@@ -145,6 +209,7 @@ TEST(ListWindowFrame, SaveReachesTheToolWithOrWithoutASelection)
 
 TEST(ListWindowFrame, NoCommandStartsWhileAnotherWaitsInAPrompt)
 {
+    const FilesHere files{"x"};
     RecordingTool tool;
     tool.nestedCommands = {OpenId, SaveId, ExitId};
     RunScript(ListLayout("Model Grabber", "&Save art\tCtrl+S"), tool,
@@ -272,15 +337,26 @@ TEST(ConsoleDialog, PrintsChangedTextsMessageLinesAndPaintsAPreviewAtOnce)
                                       "type 30\n"
                                       "click 90\n"
                                       "click 91\n");
-    EXPECT_EQ(out, "dialog Mission Forge\n"
-                   "text 30: C:\\out\n"
-                   "text 30: \n"
-                   "message [Extraction Complete] Extraction Complete\n"
-                   "  2 files could not be written.\n"
-                   "  last\n"
-                   "text 30: set by the program\n");
+    EXPECT_EQ(out, Start("Mission Forge") + "text 30: C:\\out\n"
+                                            "text 30: \n"
+                                            "message [Extraction Complete] Extraction Complete\n"
+                                            "  2 files could not be written.\n"
+                                            "  last\n"
+                                            "text 30: set by the program\n");
     EXPECT_EQ(recorder.events,
               (std::vector<std::string>{"init", "90 ", "91 ", "paint 70", "close", "ended"}));
+}
+
+TEST(ConsoleDialog, ClickAndTypeNameAControlOfTheDialog)
+{
+    Recorder recorder;
+    const std::string out =
+        RunScript(Sides, recorder, "click 99\nclick x\ntype 99 text\ntype x text\nclick 10\n");
+    EXPECT_EQ(out, Start("Mission Forge") + "no such control: 99\n"
+                                            "no such control: x\n"
+                                            "no such control: 99\n"
+                                            "no such control: x\n");
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"init", "10 ", "close", "ended"}));
 }
 
 TEST(ConsoleDialog, SavePromptShowsTheInitialNameThatEnterTakes)
@@ -297,9 +373,8 @@ TEST(ConsoleDialog, SavePromptShowsTheInitialNameThatEnterTakes)
     for (const auto& c : cases) {
         Recorder recorder;
         const std::string out = RunScript(Sides, recorder, std::string("click 92\n") + c.answer);
-        EXPECT_EQ(out, std::string("dialog Mission Forge\n"
-                                   "save file [Save texture] Texture (*.dds) [tank.dds]: ") +
-                           c.shown + "\n")
+        EXPECT_EQ(out, Start("Mission Forge") +
+                           "save file [Save texture] Texture (*.dds) [tank.dds]: " + c.shown + "\n")
             << c.answer;
         ASSERT_GE(recorder.events.size(), 3u);
         EXPECT_EQ(recorder.events[2], std::string("saved as ") + c.saved);

@@ -81,7 +81,9 @@ TEST(Win32Layer, AcceleratorFillingListPreviewAndEnd)
             TerminateProcess(GetCurrentProcess(), 1);
         };
         HWND main = nullptr;
-        if (!WaitFor([&] { return (main = FindWindowA(nullptr, "Layer Test")) != nullptr; }))
+        if (!WaitFor([&] {
+                return (main = FindWindowA(nullptr, "Layer Test")) && IsWindowVisible(main);
+            }))
             return fail("no dialog");
         AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(main, nullptr), TRUE);
 

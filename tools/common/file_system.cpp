@@ -1,6 +1,7 @@
 #include "file_system.h"
 
 #include "base/file_replace.h"
+#include "base/new_file.h"
 #include "base/whole_file.h"
 
 #include <algorithm>
@@ -31,6 +32,32 @@ private:
     base::ReplacingFile file_;
 };
 
+class DirectOutputFile final : public NewOutputFile {
+public:
+    explicit DirectOutputFile(const std::string& path) : file_(path) {}
+    bool IsOpen() const { return file_.IsOpen(); }
+    bool Write(const void* bytes, std::size_t count) override { return file_.Write(bytes, count); }
+    bool CopyFrom(const std::string& source, std::uint64_t offset, std::uint64_t count) override
+    {
+        // Kept open for the runs that follow, which mostly come from the same file.
+        if (!source_ || sourceName_ != source) {
+            source_ = std::make_unique<base::CopySource>(source);
+            sourceName_ = source;
+        }
+        return file_.CopyFrom(*source_, offset, count);
+    }
+    bool Finish() override
+    {
+        source_.reset();
+        return file_.Finish();
+    }
+
+private:
+    base::NewFile file_;
+    std::string sourceName_;
+    std::unique_ptr<base::CopySource> source_;
+};
+
 bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix)
 {
     if (text.size() < suffix.size())
@@ -48,6 +75,14 @@ public:
     std::unique_ptr<OutputFile> Create(const std::string& path) override
     {
         auto file = std::make_unique<ReplacingOutputFile>(path);
+        if (!file->IsOpen())
+            return nullptr;
+        return file;
+    }
+
+    std::unique_ptr<NewOutputFile> CreateNew(const std::string& path) override
+    {
+        auto file = std::make_unique<DirectOutputFile>(path);
         if (!file->IsOpen())
             return nullptr;
         return file;

@@ -29,11 +29,23 @@ public:
     virtual bool Finish() = 0;
 };
 
+// A file made at its own name rather than through a temporary twin, for a writer that records
+// the files it makes and puts them in place, or removes them, itself (a merge that commits
+// several files as one). It is at its name from the start; Finish flushes it to the disk.
+class NewOutputFile : public OutputFile {
+public:
+    // Appends count bytes of the file at source from offset on, by the file system's own copy
+    // where it has one; false when the source holds fewer.
+    virtual bool CopyFrom(const std::string& source, std::uint64_t offset, std::uint64_t count) = 0;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
     // A new file for the name; null when it cannot be written there.
     virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
+    // Null when anything is at the name already, or the file cannot be made.
+    virtual std::unique_ptr<NewOutputFile> CreateNew(const std::string& path) = 0;
     virtual std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) = 0;
     // Fails when the target exists, unless replace is set.
     virtual bool Rename(const std::string& from, const std::string& to, bool replace) = 0;

@@ -2,6 +2,7 @@
 
 #include "base/native_path.h"
 #include "formats/loose_asset/asset_names.h"
+#include "formats/loose_asset/loose_asset_writer.h"
 #include "file_system.h"
 
 #include <algorithm>
@@ -37,6 +38,12 @@ std::string StreamBaseFromChoice(const std::string& chosenPath)
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(NativePath(base), error);
     return error ? base : base::NarrowName(absolute);
+}
+
+bool WriteLooseAsset(const Asset& asset, FileSystem& fs, const std::string& path)
+{
+    const std::vector<std::uint8_t> bytes = formats::LooseAssetFile(asset);
+    return WriteFileReplacing(fs, path, bytes.data(), bytes.size());
 }
 
 Asset* StreamAssetAt(Manifest& stream, std::uint32_t index)

@@ -3,6 +3,7 @@
 #ifndef ORVKIT_TOOLS_STREAM_TOOL_H
 #define ORVKIT_TOOLS_STREAM_TOOL_H
 
+#include "file_system.h"
 #include "ui/list_window.h"
 
 #include <orvkit/orvkit.h>
@@ -30,6 +31,10 @@ ListStreamAssets(const Manifest& stream, std::span<const std::uint32_t> types, I
 // The stream base path for a chosen file: cut at its last '.', made absolute so that it still
 // names the stream after the current directory moves to a target folder.
 std::string StreamBaseFromChoice(const std::string& chosenPath);
+
+// Writes the loaded asset as the loose file at path; false when the file could not be written
+// completely (the previous file at path is then left as it was).
+bool WriteLooseAsset(const Asset& asset, FileSystem& fs, const std::string& path);
 
 // The asset at an index of the newest stream; null when there is none.
 Asset* StreamAssetAt(Manifest& stream, std::uint32_t index);

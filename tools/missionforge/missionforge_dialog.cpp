@@ -7,11 +7,7 @@
 
 namespace orvkit::tools {
 
-namespace {
-
 using ui::ControlKind;
-
-}  // namespace
 
 ui::DialogLayout MissionForgeLayout()
 {

@@ -5,7 +5,7 @@
 #include "art_walk.h"
 #include "formats/loose_asset/asset_names.h"
 #include "formats/loose_asset/asset_types.h"
-#include "loose_asset_writer.h"
+#include "formats/loose_asset/loose_asset_writer.h"
 #include "stream_tool.h"
 
 #include <cstring>
@@ -65,7 +65,7 @@ ArtSaveReport SaveArt(Manifest& stream, std::uint32_t index, const std::string& 
         return report;
 
     const ArtLists lists = CollectObjectArt(stream, *object);
-    AssetListing listing;
+    formats::AssetListing listing;
     for (const std::vector<Asset*>* list : WrittenArt(lists)) {
         for (Asset* asset : *list) {
             if (!StreamLoad(asset))

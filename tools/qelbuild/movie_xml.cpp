@@ -341,9 +341,8 @@ const TiXmlNode* FindRoot(const TiXmlDocument& document)
     for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling()) {
         if (node->ToElement() != nullptr) {
             // A document whose root is another element (the generators' asset declaration shares
-            // the
-            // ".xml" name) is no movie description; building it would replace the movie with an
-            // empty one.
+            // the ".xml" name) is no movie description; building it would replace the movie with
+            // an empty one.
             if (!EqualsIgnoringCase(node->ValueStr(), "qeldata")) {
                 throw DescriptionError("the root element <" + node->ValueStr() +
                                        "> is not <qeldata>");

@@ -1,6 +1,8 @@
 // The record lines of the dump.
 #include "movie_dump.h"
 
+#include <orvkit/orvkit.h>
+
 #include "formats/geometry/geometry_file.h"
 
 namespace qelprint {
@@ -42,8 +44,8 @@ void MovieDump::BeginFrame(uint32_t index, FrameOwner)
 bool MovieDump::ReadsItem(uint32_t kind, FrameOwner owner)
 {
     // A sprite's frames show only actions, labels, placements and removals.
-    return owner == FrameOwner::Movie ||
-           (kind != orvkit::formats::kBackgroundColor && kind != orvkit::formats::kInitAction);
+    return owner == FrameOwner::Movie || (kind != uint32_t(FrameItemKind::BackgroundColor) &&
+                                          kind != uint32_t(FrameItemKind::InitAction));
 }
 
 void MovieDump::OnActionItem(uint32_t block, FrameOwner)

@@ -1,7 +1,7 @@
 #include "sound_save.h"
 
 #include "formats/loose_asset/asset_names.h"
-#include "loose_asset_writer.h"
+#include "formats/loose_asset/loose_asset_writer.h"
 #include "stream_tool.h"
 
 namespace orvkit::tools {
@@ -14,7 +14,7 @@ SoundSaveReport SaveAudio(Manifest& stream, std::uint32_t index, const std::stri
     if (!asset || !fs.IsDirectory(folder) || !StreamLoad(asset))
         return report;
 
-    AssetListing listing;
+    formats::AssetListing listing;
     const std::string looseName = formats::LooseFileName(asset->typeId, asset->instanceId);
     report.looseFileWritten = WriteLooseAsset(*asset, fs, JoinPath(folder, looseName));
     if (report.looseFileWritten)

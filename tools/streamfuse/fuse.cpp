@@ -53,11 +53,11 @@ bool AllOneNames(const std::vector<std::string>& assets, const std::vector<std::
     return refused == 0;
 }
 
-// Copies the folder's side files to temporary names inside the stream's cdata folder, creating
-// that folder (and the one named by the base path) when needed.
+// Copies the folder's side files to their staged names inside the stream's cdata folder,
+// creating that folder (and the one named by the base path) when needed.
 bool StageSideFiles(const std::string& base, const std::string& folder,
-                    const std::vector<std::string>& names, FileSystem& fs,
-                    std::vector<StagedSideFile>& staged, std::ostream& err)
+                    const std::vector<std::string>& names, const StreamMerge& merge, FileSystem& fs,
+                    std::ostream& err)
 {
     const std::string cdata = JoinPath(base, "cdata");
     if (names.empty()) {
@@ -71,13 +71,13 @@ bool StageSideFiles(const std::string& base, const std::string& folder,
         return false;
     }
     for (const std::string& name : names) {
-        StagedSideFile side{JoinPath(cdata, name + ".tmp"), JoinPath(cdata, name)};
-        if (!fs.Copy(JoinPath(folder, name), side.temporary)) {
-            err << "streamfuse: cannot copy the side file " << JoinPath(folder, name) << "\n";
-            fs.Remove(side.temporary);
+        const std::string source = JoinPath(folder, name);
+        const std::optional<std::vector<std::uint8_t>> bytes = fs.ReadAll(source);
+        std::unique_ptr<NewOutputFile> staged = bytes ? fs.CreateNew(merge.Staged(name)) : nullptr;
+        if (!staged || !staged->Write(bytes->data(), bytes->size()) || !staged->Finish()) {
+            err << "streamfuse: cannot copy the side file " << source << "\n";
             return false;
         }
-        staged.push_back(std::move(side));
     }
     return true;
 }
@@ -107,7 +107,8 @@ std::unique_ptr<OutputAssetRecord> ReadLooseAsset(FileSystem& fs, const std::str
 int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem& fs,
                   std::ostream& out, std::ostream& err)
 {
-    if (!RecoverStream(base, fs, err))
+    StreamMerge merge(base, fs);
+    if (!merge.Start(err))
         return 1;
     OpenStream stream(StreamOpen(base.c_str(), nullptr, nullptr));
     if (!stream) {
@@ -115,10 +116,10 @@ int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem
         return 1;
     }
     ManifestHeader header;
-    // The stream's instance data stays here while the stream is written; its records view it.
-    std::unique_ptr<std::uint8_t[]> streamData;
     std::vector<std::unique_ptr<OutputAssetRecord>> streamRecords;
-    if (!TakeStreamAssets(*stream, streamData, streamRecords, header)) {
+    StreamData streamData;
+    if (!TakeStreamAssets(*stream, StreamFileName(base, "", ".bin"), streamRecords, streamData,
+                          header)) {
         err << "streamfuse: cannot read every asset of " << base << "\n";
         return 1;
     }
@@ -159,20 +160,20 @@ int RunStreamFuse(const std::string& base, const std::string& folder, FileSystem
         err << "streamfuse: the merged stream would be too large\n";
         return 1;
     }
+    // From here on, what the merge makes is recorded, and removed again when it stops.
+    if (!merge.Begin(*sideNames, err))
+        return 1;
     std::string error;
-    if (!WriteStreamFiles(output, base, fs, error)) {
+    if (!WriteStreamFiles(output, streamData, base, fs, error)) {
         err << "streamfuse: " << error << "\n";
         return 1;
     }
-    std::vector<StagedSideFile> sideFiles;
-    if (!StageSideFiles(base, folder, *sideNames, fs, sideFiles, err)) {
-        DiscardStaged(base, sideFiles, fs);
+    if (!StageSideFiles(base, folder, *sideNames, merge, fs, err))
         return 1;
-    }
     // The stream holds its .bin open; it is released before its files are moved.
     output = FuseOutput{};
     stream.reset();
-    return CommitStream(base, sideFiles, fs, err) ? 0 : 1;
+    return merge.Commit(err) ? 0 : 1;
 }
 
 }  // namespace orvkit::tools

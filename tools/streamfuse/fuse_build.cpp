@@ -1,7 +1,6 @@
 #include "fuse_build.h"
 
 #include "formats/loose_asset/asset_types.h"
-#include "large_buffer.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -34,8 +33,8 @@ void AppendText(std::vector<std::uint8_t>& pool, std::string_view text)
 
 }  // namespace
 
-bool TakeStreamAssets(Manifest& stream, std::unique_ptr<std::uint8_t[]>& data,
-                      std::vector<std::unique_ptr<OutputAssetRecord>>& records,
+bool TakeStreamAssets(Manifest& stream, const std::string& bin,
+                      std::vector<std::unique_ptr<OutputAssetRecord>>& records, StreamData& data,
                       ManifestHeader& header)
 {
     if (stream.streams.empty())
@@ -43,32 +42,18 @@ bool TakeStreamAssets(Manifest& stream, std::unique_ptr<std::uint8_t[]>& data,
     ManifestStream& newest = *stream.streams.back();
     header = newest.header;
 
-    // The data of the stream's assets lies end to end in its .bin file: one read of that span
-    // loads every asset, without an allocation and a read per asset.
-    std::uint64_t first = UINT64_MAX, end = 0;
-    for (const Asset& asset : newest.assets) {
-        if (asset.instanceSize == 0)
-            continue;
-        if (asset.file != newest.bin)
+    // Nothing is read here: the new .bin copies each run from the file, and a run that is no
+    // longer all there then (the file cut meanwhile) fails the copy, so no byte that was not
+    // read is ever written.
+    const std::uint64_t binSize = newest.bin && newest.bin->IsOpen() ? newest.bin->Size() : 0;
+    for (const Asset& asset : newest.assets)
+        if (asset.instanceSize != 0 &&
+            (asset.file != newest.bin ||
+             std::uint64_t(asset.binPosition) + asset.instanceSize > binSize))
             return false;
-        first = std::min<std::uint64_t>(first, asset.binPosition);
-        end = std::max<std::uint64_t>(end, std::uint64_t(asset.binPosition) + asset.instanceSize);
-    }
-    if (end > 0) {
-        if (!newest.bin || !newest.bin->IsOpen() || end > newest.bin->Size())
-            return false;
-        // Not zero-filled: a read that fails closes the file and one that ends early finds the
-        // file shorter than the span; both refuse the merge, so no byte that was not read is
-        // ever written.
-        data = NewLargeBuffer(static_cast<std::size_t>(end - first));
-        if (!data)
-            return false;
-        newest.bin->Seek(static_cast<std::uint32_t>(first));
-        newest.bin->Read(data.get(), static_cast<std::uint32_t>(end - first));
-        if (!newest.bin->IsOpen() || end > newest.bin->Size())
-            return false;
-    }
-
+    data.bin = bin;
+    data.positions.clear();
+    data.positions.reserve(newest.assets.size());
     records.reserve(newest.assets.size());
     for (const Asset& asset : newest.assets) {
         auto record = std::make_unique<OutputAssetRecord>();
@@ -85,7 +70,7 @@ bool TakeStreamAssets(Manifest& stream, std::unique_ptr<std::uint8_t[]>& data,
             record->refs.assign(asset.refs, asset.refs + asset.refCount);
         record->name = asset.name ? asset.name : "";
         record->source = asset.source ? asset.source : "";
-        record->data = asset.instanceSize ? data.get() + (asset.binPosition - first) : nullptr;
+        data.positions.push_back(asset.binPosition);
         record->relo = asset.relo;
         record->imports = asset.imports;
         records.push_back(std::move(record));
@@ -146,80 +131,73 @@ std::uint64_t TailHash(std::uint64_t hashOfRest, std::uint8_t byte)
     return (hashOfRest + byte + 1) * HashFactor;
 }
 
-std::uint32_t Folded(std::uint64_t hash)
-{
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
-}
-
-std::size_t SlotOf(std::uint32_t hash, std::size_t slots)
+std::size_t SlotOf(std::uint64_t hash, std::size_t slots)
 {
     return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
 }
 
 }  // namespace
 
-bool SourcePool::Matches(const Tail& tail, std::uint32_t hash, std::string_view text) const
+SourcePool::SourcePool(std::vector<std::uint8_t>& pool, const std::vector<std::string_view>& texts)
+    : pool_(pool)
 {
-    const std::size_t position = tail.start - 1;
-    return tail.hash == hash && position + text.size() < pool_.size() &&
-           pool_[position + text.size()] == 0 &&
-           std::equal(text.begin(), text.end(), pool_.begin() + position);
+    // At most half full, so that probes stay short; no text is added later.
+    std::size_t slots = 1024;
+    while (slots < 2 * texts.size())
+        slots *= 2;
+    slots_.assign(slots, Slot{});
+    slotOf_.reserve(texts.size());
+    for (std::string_view text : texts) {
+        text = PoolText(text);
+        std::uint64_t hash = 0;
+        for (auto byte = text.rbegin(); byte != text.rend(); ++byte)
+            hash = TailHash(hash, static_cast<std::uint8_t>(*byte));
+        const std::size_t slot = Find(hash, text);
+        if (slots_[slot].text == 0) {
+            distinct_.push_back(text);
+            slots_[slot] = {hash, static_cast<std::uint32_t>(distinct_.size()), Unplaced};
+        }
+        slotOf_.push_back(static_cast<std::uint32_t>(slot));
+    }
 }
 
-void SourcePool::Insert(const Tail& tail)
+void SourcePool::HashTails(std::string_view text)
 {
-    std::size_t slot = SlotOf(tail.hash, tails_.size());
-    while (tails_[slot].used())
-        slot = (slot + 1) & (tails_.size() - 1);
-    tails_[slot] = tail;
-    ++used_;
-}
-
-void SourcePool::Grow()
-{
-    std::vector<Tail> old = std::move(tails_);
-    tails_.assign(std::max<std::size_t>(1024, old.size() * 2), Tail{});
-    used_ = 0;
-    for (const Tail& tail : old)
-        if (tail.used())
-            Insert(tail);
-}
-
-std::size_t SourcePool::Probe(std::uint32_t hash, std::string_view tail) const
-{
-    std::size_t slot = SlotOf(hash, tails_.size());
-    while (tails_[slot].used() && !Matches(tails_[slot], hash, tail))
-        slot = (slot + 1) & (tails_.size() - 1);
-    return slot;
-}
-
-std::uint32_t SourcePool::Place(std::string_view text)
-{
-    text = PoolText(text);
-    // tailHashes_[length] is the hash of the text's tail of that length.
     tailHashes_.assign(1, 0);
     for (auto byte = text.rbegin(); byte != text.rend(); ++byte)
         tailHashes_.push_back(TailHash(tailHashes_.back(), static_cast<std::uint8_t>(*byte)));
-    if (tails_.empty())
-        Grow();
-    const Tail& known = tails_[Probe(Folded(tailHashes_.back()), text)];
-    if (known.used())
-        return known.start - 1;
+}
 
-    // A text and its zero byte can only stand in the pool as the tail of a stored text, so
-    // indexing every tail at its first position finds what a byte search would. The tails of a
-    // known tail are known too: only the tails longer than the longest known one are new.
+std::size_t SourcePool::Find(std::uint64_t hash, std::string_view text) const
+{
+    std::size_t slot = SlotOf(hash, slots_.size());
+    while (slots_[slot].text != 0 &&
+           (slots_[slot].hash != hash || distinct_[slots_[slot].text - 1] != text))
+        slot = (slot + 1) & (slots_.size() - 1);
+    return slot;
+}
+
+std::uint32_t SourcePool::Place(std::size_t index)
+{
+    const Slot& own = slots_[slotOf_[index]];
+    if (own.position != Unplaced)
+        return own.position;
+
+    // A text and its zero byte can only stand in the pool as the tail of a stored text, and the
+    // first stored text that ends in it holds its first occurrence: storing a text gives every
+    // text still waiting that is a tail of it that position. A tail already placed was placed
+    // with all of its own tails, so the walk stops there.
+    const std::string_view text = distinct_[own.text - 1];
+    HashTails(text);
     const auto position = static_cast<std::uint32_t>(pool_.size());
     AppendText(pool_, text);
     for (std::size_t length = text.size() + 1; length-- > 0;) {
-        if (2 * (used_ + 1) > tails_.size())
-            Grow();
-        const std::uint32_t hash = Folded(tailHashes_[length]);
-        Tail& slot = tails_[Probe(hash, text.substr(text.size() - length))];
-        if (slot.used())
+        Slot& slot = slots_[Find(tailHashes_[length], text.substr(text.size() - length))];
+        if (slot.text == 0)
+            continue;
+        if (slot.position != Unplaced)
             break;
-        slot = {hash, position + static_cast<std::uint32_t>(text.size() - length) + 1};
-        ++used_;
+        slot.position = position + static_cast<std::uint32_t>(text.size() - length);
     }
     return position;
 }
@@ -242,8 +220,13 @@ bool BuildOutput(ManifestHeader header, const std::vector<ReferencedManifest>& r
         output.manifest.assets.push_back(record.get());
     }
 
-    SourcePool sources(output.sourcePool);
-    for (OutputAssetRecord* record : output.manifest.assets) {
+    std::vector<std::string_view> sourceTexts;
+    sourceTexts.reserve(output.manifest.assets.size());
+    for (const OutputAssetRecord* record : output.manifest.assets)
+        sourceTexts.push_back(record->source);
+    SourcePool sources(output.sourcePool, sourceTexts);
+    for (std::size_t i = 0; i < output.manifest.assets.size(); ++i) {
+        OutputAssetRecord* record = output.manifest.assets[i];
         record->refOffset = static_cast<std::uint32_t>(output.referencePool.size());
         for (const AssetReference& reference : record->refs)
             for (std::uint32_t word : {reference.typeId, reference.instanceId})
@@ -251,7 +234,7 @@ bool BuildOutput(ManifestHeader header, const std::vector<ReferencedManifest>& r
                     output.referencePool.push_back(static_cast<std::uint8_t>(word >> shift));
         record->nameOffset = static_cast<std::uint32_t>(output.namePool.size());
         AppendText(output.namePool, PoolText(record->name));
-        record->sourceOffset = sources.Place(record->source);
+        record->sourceOffset = sources.Place(i);
         if (output.referencePool.size() > Largest32 || output.namePool.size() > Largest32 ||
             output.sourcePool.size() > Largest32)
             return false;

@@ -15,8 +15,8 @@
 
 namespace orvkit::tools {
 
-// The records of the stream being written; the data they point at is the open stream's
-// loaded data and the loose files' bytes, both kept alive by the caller.
+// The records of the stream being written; the data they point at is the loose files' bytes
+// (the stream's own records have theirs in its .bin file), kept alive by the caller.
 struct FuseOutput {
     OutputManifest manifest;
     std::vector<std::unique_ptr<OutputAssetRecord>> records;  // owned; manifest.assets points here
@@ -26,12 +26,18 @@ struct FuseOutput {
     std::vector<std::uint8_t> sourcePool;
 };
 
-// One record per asset of the stream's newest stream, in entry order; the header started from
-// the stream's. The instance data of the whole stream is read into data in one piece through
-// the stream's .bin file, and the records point into it. False when that data cannot be read
-// completely.
-bool TakeStreamAssets(Manifest& stream, std::unique_ptr<std::uint8_t[]>& data,
-                      std::vector<std::unique_ptr<OutputAssetRecord>>& records,
+// Where the instance data of the stream's own records lies: in its .bin file, from which it is
+// copied into the new one by the file system rather than through memory.
+struct StreamData {
+    std::string bin;
+    std::vector<std::uint32_t> positions;  // of each record's data in the file, in entry order
+};
+
+// One record per asset of the stream's newest stream, in entry order, with no data in memory;
+// the header started from the stream's. False when an asset's data does not lie inside the
+// stream's .bin file (named bin), as far as that file reaches now.
+bool TakeStreamAssets(Manifest& stream, const std::string& bin,
+                      std::vector<std::unique_ptr<OutputAssetRecord>>& records, StreamData& data,
                       ManifestHeader& header);
 
 // A record of a decoded loose file.
@@ -50,31 +56,35 @@ bool BuildOutput(ManifestHeader header, const std::vector<ReferencedManifest>& r
                  std::vector<std::unique_ptr<OutputAssetRecord>> streamRecords, FuseOutput& output);
 
 // The source pool: each text is stored once; a text that already stands in the pool, whole or
-// as the tail of a longer one, is pointed at there.
+// as the tail of a longer one, is pointed at there. Every text to be placed is known from the
+// start, so only the tails that some text will ask for are remembered.
 class SourcePool {
 public:
-    explicit SourcePool(std::vector<std::uint8_t>& pool) : pool_(pool) {}
-    std::uint32_t Place(std::string_view text);
+    // texts: every text to be placed, each up to its first zero byte; they stay where they are
+    // while the pool is built.
+    SourcePool(std::vector<std::uint8_t>& pool, const std::vector<std::string_view>& texts);
+    // The position of texts[index] in the pool, where it is stored unless it stands there.
+    std::uint32_t Place(std::size_t index);
 
 private:
-    // Every tail of every stored text, by the position of its first occurrence: an open
-    // addressing table of hashes, each checked against the pool's bytes when it matches. Eight
-    // bytes a slot: the tail's length is where its zero byte stands.
-    struct Tail {
-        std::uint32_t hash = 0;
-        std::uint32_t start = 0;  // position + 1; 0 for a free slot
-        bool used() const { return start != 0; }
+    static constexpr std::uint32_t Unplaced = 0xFFFFFFFF;
+    // An open addressing table of the distinct texts by hash, each checked against its text when
+    // the hash matches, with its position in the pool once it stands there.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t text = 0;  // index + 1 into distinct_; 0 for a free slot
+        std::uint32_t position = Unplaced;
     };
-    bool Matches(const Tail& tail, std::uint32_t hash, std::string_view text) const;
-    // The slot that holds the tail, or the free slot where it would go.
-    std::size_t Probe(std::uint32_t hash, std::string_view tail) const;
-    void Insert(const Tail& tail);
-    void Grow();
+    // The slot that holds the text, or the free slot where it would go.
+    std::size_t Find(std::uint64_t hash, std::string_view text) const;
+    // tailHashes_[length]: the hash of the text's tail of that length.
+    void HashTails(std::string_view text);
 
     std::vector<std::uint8_t>& pool_;
-    std::vector<Tail> tails_;
-    std::size_t used_ = 0;
-    std::vector<std::uint64_t> tailHashes_;  // of the text being placed, reused
+    std::vector<std::string_view> distinct_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> slotOf_;  // of each text given
+    std::vector<std::uint64_t> tailHashes_;
 };
 
 }  // namespace orvkit::tools

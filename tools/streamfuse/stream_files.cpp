@@ -1,6 +1,7 @@
 #include "stream_files.h"
 
 #include "base/byte_writer.h"
+#include "formats/manifest/manifest_layout.h"
 
 #include <memory>
 
@@ -23,21 +24,15 @@ void PutHeader(std::vector<std::uint8_t>& out, const ManifestHeader& header)
     out.push_back(header.byte0);
     out.push_back(header.byte1);
     base::ByteWriter(out).u16le(header.version);
-    for (std::uint32_t word :
-         {header.stamp, header.schema, header.assetCount, header.totalInstanceBytes,
-          header.largestInstanceSize, header.largestRelocSize, header.largestImportsSize,
-          header.referencePoolBytes, header.referencedManifestBytes, header.namePoolBytes,
-          header.sourcePoolBytes})
-        PutWord(out, word);
+    for (std::uint32_t ManifestHeader::*word : formats::ManifestHeaderWords)
+        PutWord(out, header.*word);
 }
 
+// Every entry is written with its extra word.
 void PutEntry(std::vector<std::uint8_t>& out, const OutputAssetRecord& record)
 {
-    for (std::uint32_t word :
-         {record.typeId, record.instanceId, record.typeHash, record.instanceHash, record.refOffset,
-          record.refCount, record.nameOffset, record.sourceOffset, record.instanceSize,
-          record.relocSize, record.importsSize, record.extra})
-        PutWord(out, word);
+    for (std::uint32_t OutputAssetRecord::*word : formats::ManifestEntryWords<OutputAssetRecord>)
+        PutWord(out, record.*word);
 }
 
 // Bytes for one file, gathered while each block starts where the previous one ended.
@@ -71,6 +66,39 @@ private:
     std::size_t length_ = 0;
 };
 
+// Runs of a file to be copied into another, gathered the same way: a stream's own assets lie end
+// to end in its .bin, so their data is mostly one copy.
+class PendingCopy {
+public:
+    PendingCopy(NewOutputFile& file, const std::string& source) : file_(file), source_(source) {}
+
+    bool Add(std::uint64_t position, std::uint32_t count)
+    {
+        if (count == 0)
+            return true;
+        if (position != start_ + length_ && !Flush())
+            return false;
+        if (length_ == 0)
+            start_ = position;
+        length_ += count;
+        return true;
+    }
+
+    bool Flush()
+    {
+        const bool ok = length_ == 0 || file_.CopyFrom(source_, start_, length_);
+        start_ = 0;
+        length_ = 0;
+        return ok;
+    }
+
+private:
+    NewOutputFile& file_;
+    const std::string& source_;
+    std::uint64_t start_ = 0;
+    std::uint64_t length_ = 0;
+};
+
 }  // namespace
 
 std::string StreamFileName(const std::string& base, std::string_view suffix,
@@ -85,7 +113,8 @@ std::string StreamFileName(const std::string& base, std::string_view suffix,
 std::vector<std::uint8_t> ManifestBytes(const FuseOutput& output)
 {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(ManifestHeaderSize + 48 * output.manifest.assets.size() +
+    bytes.reserve(ManifestHeaderSize +
+                  formats::ManifestEntrySize(true) * output.manifest.assets.size() +
                   output.referencePool.size() + output.referencedManifestPool.size() +
                   output.namePool.size() + output.sourcePool.size());
     PutHeader(bytes, output.manifest.header);
@@ -98,8 +127,8 @@ std::vector<std::uint8_t> ManifestBytes(const FuseOutput& output)
     return bytes;
 }
 
-bool WriteStreamFiles(const FuseOutput& output, const std::string& base, FileSystem& fs,
-                      std::string& error)
+bool WriteStreamFiles(const FuseOutput& output, const StreamData& streamData,
+                      const std::string& base, FileSystem& fs, std::string& error)
 {
     // Created in the order manifest, imp, bin, relo.
     const std::string manifestName = StreamFileName(base, "_temp", ".manifest");
@@ -119,44 +148,49 @@ bool WriteStreamFiles(const FuseOutput& output, const std::string& base, FileSys
         return false;
     }
 
-    std::unique_ptr<OutputFile> files[4];
+    std::unique_ptr<NewOutputFile> files[4];
+    int made = 0;
     auto fail = [&](const std::string& reason) {
         error = reason;
         // Closed first: Windows deletes no file that is still open.
-        for (std::unique_ptr<OutputFile>& file : files)
+        for (std::unique_ptr<NewOutputFile>& file : files)
             file.reset();
-        for (const std::string* name : names)
-            fs.Remove(*name);
+        for (int i = 0; i < made; ++i)
+            fs.Remove(*names[i]);
         return false;
     };
-    for (int i = 0; i < 4; ++i) {
-        files[i] = fs.Create(*names[i]);
+    for (int i = 0; i < 4; ++i, ++made) {
+        files[i] = fs.CreateNew(*names[i]);
         if (!files[i])
             return fail("cannot create " + *names[i]);
     }
-    OutputFile& manifestFile = *files[0];
-    OutputFile& importFile = *files[1];
-    OutputFile& binFile = *files[2];
-    OutputFile& relocFile = *files[3];
+    NewOutputFile& manifestFile = *files[0];
+    NewOutputFile& importFile = *files[1];
+    NewOutputFile& binFile = *files[2];
+    NewOutputFile& relocFile = *files[3];
 
     std::vector<std::uint8_t> stamp;
     PutWord(stamp, output.manifest.header.stamp);
     bool ok = binFile.Write(stamp.data(), 4) && importFile.Write(stamp.data(), 4) &&
               relocFile.Write(stamp.data(), 4) &&
               manifestFile.Write(manifest.data(), manifest.size());
-    // The stream's own assets lie end to end in the buffers they were read into, so their
-    // blocks join into a few long writes.
-    PendingWrite bin(binFile), imports(importFile), relocations(relocFile);
-    for (const OutputAssetRecord* record : output.manifest.assets) {
-        if (!ok)
-            break;
-        ok = bin.Add(record->data, record->instanceSize) &&
-             imports.Add(record->imports, record->importsSize) &&
-             relocations.Add(record->relo, record->relocSize);
+    // The loose records' data comes from memory, then the stream's own from its .bin file.
+    const std::vector<OutputAssetRecord*>& records = output.manifest.assets;
+    const std::size_t firstOfStream = records.size() - streamData.positions.size();
+    PendingWrite loose(binFile), imports(importFile), relocations(relocFile);
+    PendingCopy own(binFile, streamData.bin);
+    for (std::size_t i = 0; ok && i < records.size(); ++i) {
+        const OutputAssetRecord& record = *records[i];
+        ok = (i < firstOfStream
+                  ? loose.Add(record.data, record.instanceSize)
+                  : (i != firstOfStream || loose.Flush()) &&
+                        own.Add(streamData.positions[i - firstOfStream], record.instanceSize)) &&
+             imports.Add(record.imports, record.importsSize) &&
+             relocations.Add(record.relo, record.relocSize);
     }
-    ok = ok && bin.Flush() && imports.Flush() && relocations.Flush();
+    ok = ok && loose.Flush() && own.Flush() && imports.Flush() && relocations.Flush();
     // Closed in the order manifest, bin, relo, imp; every close is checked.
-    for (OutputFile* file : {&manifestFile, &binFile, &relocFile, &importFile})
+    for (NewOutputFile* file : {&manifestFile, &binFile, &relocFile, &importFile})
         ok = file->Finish() && ok;
     if (!ok)
         return fail("cannot write the new stream files beside " + base);

@@ -24,9 +24,10 @@ std::string StreamFileName(const std::string& base, std::string_view suffix,
 std::vector<std::uint8_t> ManifestBytes(const FuseOutput& output);
 
 // Writes "%s_temp.manifest", "%s_temp.imp", "%s_temp.bin" and "%s_temp.relo" completely and
-// flushes them to the disk; on any failure removes what it made and gives false.
-bool WriteStreamFiles(const FuseOutput& output, const std::string& base, FileSystem& fs,
-                      std::string& error);
+// flushes them to the disk; on any failure removes what it made and gives false. The output's
+// last records are the stream's own, whose data lies in its .bin file as streamData says.
+bool WriteStreamFiles(const FuseOutput& output, const StreamData& streamData,
+                      const std::string& base, FileSystem& fs, std::string& error);
 
 }  // namespace orvkit::tools
 

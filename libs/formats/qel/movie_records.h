@@ -1,5 +1,7 @@
 // The records of a .qel file as the walk hands them to its visitor: every field read through the
-// view, every text resolved, every array that the walk follows checked against the file.
+// view, every text resolved, every array that the walk follows checked against the file. Their
+// kinds are the library's CharacterKind and FrameItemKind (orvkit.h), the numbers the writer
+// stores.
 #ifndef ORVKIT_FORMATS_QEL_MOVIE_RECORDS_H
 #define ORVKIT_FORMATS_QEL_MOVIE_RECORDS_H
 
@@ -9,27 +11,6 @@
 #include <vector>
 
 namespace orvkit::formats {
-
-enum CharacterKind : uint32_t {
-    kShape = 1,
-    kEditText = 2,
-    kFont = 3,
-    kButton = 4,
-    kSprite = 5,
-    kImage = 7,
-    kMorph = 8,
-    kMovie = 9,
-    kStaticText = 10,
-};
-
-enum FrameItemKind : uint32_t {
-    kActionItem = 1,
-    kFrameLabel = 2,
-    kPlaceObject = 3,
-    kRemoveObject = 4,
-    kBackgroundColor = 5,
-    kInitAction = 8,
-};
 
 struct Bounds {
     float top, left, bottom, right;

@@ -1,17 +1,13 @@
 #include "formats/qel/movie_walk.h"
 
+#include <orvkit/orvkit.h>
+
+#include "formats/qel/qel_layout.h"
+
 namespace orvkit::formats {
 namespace {
 
-// Record sizes of the .qel file.
-constexpr uint32_t kMovieSize = 60, kImportSize = 16, kExportSize = 8, kFrameEntrySize = 8;
-constexpr uint32_t kActionItemSize = 8, kFrameLabelSize = 16, kPlaceObjectSize = 64;
-constexpr uint32_t kRemoveObjectSize = 8, kBackgroundColorSize = 8, kInitActionSize = 12;
-constexpr uint32_t kClipHeadSize = 8, kClipEventSize = 12;
-constexpr uint32_t kShapeSize = 28, kEditTextSize = 60, kFontSize = 20, kButtonSize = 64;
-constexpr uint32_t kSpriteSize = 20, kImageSize = 12, kMorphSize = 16, kStaticTextSize = 56;
-constexpr uint32_t kVertexSize = 8, kTriangleSize = 6, kButtonRecordSize = 68;
-constexpr uint32_t kButtonActionSize = 8, kTextRecordSize = 56, kTextGlyphSize = 8;
+using namespace qel_layout;
 
 class Walker {
 public:
@@ -52,10 +48,10 @@ private:
     {
         std::vector<Import> imports;
         if (head.importCount != 0)
-            qel_.need(head.imports, head.importCount, kImportSize);
+            qel_.need(head.imports, head.importCount, ImportSize);
         imports.reserve(head.importCount);
         for (uint32_t i = 0; i < head.importCount; ++i) {
-            const uint64_t at = head.imports + uint64_t(kImportSize) * i;
+            const uint64_t at = head.imports + ImportSize * i;
             imports.push_back({qel_.cstring(qel_.u32le(at)), qel_.cstring(qel_.u32le(at + 4)),
                                qel_.u32le(at + 8)});
         }
@@ -66,10 +62,10 @@ private:
     {
         std::vector<Export> exports;
         if (head.exportCount != 0)
-            qel_.need(head.exports, head.exportCount, kExportSize);
+            qel_.need(head.exports, head.exportCount, ExportSize);
         exports.reserve(head.exportCount);
         for (uint32_t i = 0; i < head.exportCount; ++i) {
-            const uint64_t at = head.exports + uint64_t(kExportSize) * i;
+            const uint64_t at = head.exports + ExportSize * i;
             exports.push_back({qel_.cstring(qel_.u32le(at)), qel_.u32le(at + 4)});
         }
         visitor_.OnExports(exports);
@@ -78,10 +74,10 @@ private:
     void Frames(uint32_t frames, uint32_t frameCount, FrameOwner owner)
     {
         if (frameCount != 0)
-            qel_.need(frames, frameCount, kFrameEntrySize);
+            qel_.need(frames, frameCount, FrameEntrySize);
         visitor_.BeginFrames(frameCount, owner);
         for (uint32_t i = 0; i < frameCount; ++i) {
-            const uint64_t entry = frames + uint64_t(kFrameEntrySize) * i;
+            const uint64_t entry = frames + FrameEntrySize * i;
             const uint32_t itemCount = qel_.u32le(entry);
             const uint32_t items = qel_.u32le(entry + 4);
             if (itemCount != 0)
@@ -99,30 +95,30 @@ private:
         const uint32_t kind = qel_.u32le(record);
         if (!visitor_.ReadsItem(kind, owner))
             return;
-        switch (kind) {
-        case kActionItem:
-            qel_.need(record, 1, kActionItemSize);
+        switch (static_cast<FrameItemKind>(kind)) {
+        case FrameItemKind::ActionItem:
+            qel_.need(record, 1, ActionItemSize);
             visitor_.OnActionItem(qel_.u32le(record + 4), owner);
             break;
-        case kFrameLabel:
-            qel_.need(record, 1, kFrameLabelSize);
+        case FrameItemKind::FrameLabel:
+            qel_.need(record, 1, FrameLabelSize);
             visitor_.OnFrameLabel({qel_.cstring(qel_.u32le(record + 4)), qel_.u32le(record + 8),
                                    qel_.u32le(record + 12)},
                                   owner);
             break;
-        case kPlaceObject:
+        case FrameItemKind::PlaceObject:
             visitor_.OnPlaceObject(ReadPlaceObject(record), owner);
             break;
-        case kRemoveObject:
-            qel_.need(record, 1, kRemoveObjectSize);
+        case FrameItemKind::RemoveObject:
+            qel_.need(record, 1, RemoveObjectSize);
             visitor_.OnRemoveObject(qel_.u32le(record + 4), owner);
             break;
-        case kBackgroundColor:
-            qel_.need(record, 1, kBackgroundColorSize);
+        case FrameItemKind::BackgroundColor:
+            qel_.need(record, 1, BackgroundColorSize);
             visitor_.OnBackgroundColor(qel_.u32le(record + 4), owner);
             break;
-        case kInitAction:
-            qel_.need(record, 1, kInitActionSize);
+        case FrameItemKind::InitAction:
+            qel_.need(record, 1, InitActionSize);
             visitor_.OnInitAction(qel_.u32le(record + 4), qel_.u32le(record + 8), owner);
             break;
         default:
@@ -132,7 +128,7 @@ private:
 
     PlaceObject ReadPlaceObject(uint64_t record) const
     {
-        qel_.need(record, 1, kPlaceObjectSize);
+        qel_.need(record, 1, PlaceObjectSize);
         PlaceObject place;
         place.flags = qel_.u32le(record + 4);
         place.depth = qel_.u32le(record + 8);
@@ -145,15 +141,15 @@ private:
         place.clipdepth = qel_.u32le(record + 56);
         const uint32_t head = qel_.u32le(record + 60);
         if (head != 0) {
-            qel_.need(head, 1, kClipHeadSize);
+            qel_.need(head, 1, ClipHeadSize);
             const uint32_t count = qel_.u32le(head);
             const uint32_t events = qel_.u32le(uint64_t(head) + 4);
             if (count != 0)
-                qel_.need(events, count, kClipEventSize);
+                qel_.need(events, count, ClipEventSize);
             std::vector<ClipAction>& list = place.clipActions.emplace();
             list.reserve(count);
             for (uint32_t i = 0; i < count; ++i) {
-                const uint64_t at = events + uint64_t(kClipEventSize) * i;
+                const uint64_t at = events + ClipEventSize * i;
                 list.push_back({qel_.u32le(at), qel_.u32le(at + 4), qel_.u32le(at + 8)});
             }
         }
@@ -180,37 +176,37 @@ private:
     void Character(uint32_t slot, uint64_t record)
     {
         const uint32_t kind = qel_.u32le(record);
-        switch (kind) {
-        case kShape:
-            qel_.need(record, 1, kShapeSize);
+        switch (static_cast<CharacterKind>(kind)) {
+        case CharacterKind::Shape:
+            qel_.need(record, 1, ShapeSize);
             visitor_.OnShape(slot, {ReadBounds(record + 8), qel_.u32le(record + 24)});
             break;
-        case kEditText:
+        case CharacterKind::EditText:
             visitor_.OnEditText(slot, ReadEditText(record));
             break;
-        case kFont:
+        case CharacterKind::Font:
             visitor_.OnFont(slot, ReadFont(record));
             break;
-        case kButton:
+        case CharacterKind::Button:
             visitor_.OnButton(slot, ReadButton(record));
             break;
-        case kSprite: {
-            qel_.need(record, 1, kSpriteSize);
+        case CharacterKind::Sprite: {
+            qel_.need(record, 1, SpriteSize);
             const uint32_t frameCount = qel_.u32le(record + 8);
             visitor_.BeginSprite(slot, frameCount);
             Frames(qel_.u32le(record + 12), frameCount, FrameOwner::Sprite);
             visitor_.EndSprite(slot);
             break;
         }
-        case kImage:
-            qel_.need(record, 1, kImageSize);
+        case CharacterKind::Image:
+            qel_.need(record, 1, ImageSize);
             visitor_.OnImage(slot, {qel_.u32le(record + 8)});
             break;
-        case kMorph:
-            qel_.need(record, 1, kMorphSize);
+        case CharacterKind::Morph:
+            qel_.need(record, 1, MorphSize);
             visitor_.OnMorph(slot, {qel_.u32le(record + 8), qel_.u32le(record + 12)});
             break;
-        case kStaticText:
+        case CharacterKind::StaticText:
             visitor_.OnStaticText(slot, ReadStaticText(record));
             break;
         default:
@@ -221,7 +217,7 @@ private:
 
     EditText ReadEditText(uint64_t record) const
     {
-        qel_.need(record, 1, kEditTextSize);
+        qel_.need(record, 1, EditTextSize);
         EditText edit;
         edit.bounds = ReadBounds(record + 8);
         edit.font = qel_.u32le(record + 24);
@@ -238,7 +234,7 @@ private:
 
     Font ReadFont(uint64_t record) const
     {
-        qel_.need(record, 1, kFontSize);
+        qel_.need(record, 1, FontSize);
         Font font;
         font.name = qel_.cstring(qel_.u32le(record + 8));
         const uint32_t glyphCount = qel_.u32le(record + 12);
@@ -254,7 +250,7 @@ private:
 
     Button ReadButton(uint64_t record) const
     {
-        qel_.need(record, 1, kButtonSize);
+        qel_.need(record, 1, ButtonSize);
         Button button;
         button.unknown = qel_.u32le(record + 8);
         button.bounds = ReadBounds(record + 12);
@@ -265,16 +261,16 @@ private:
         if (button.triangleCount != 0) {
             const uint32_t vertices = qel_.u32le(record + 36);
             const uint32_t triangles = qel_.u32le(record + 40);
-            qel_.need(vertices, button.vertexCount, kVertexSize);
-            qel_.need(triangles, button.triangleCount, kTriangleSize);
+            qel_.need(vertices, button.vertexCount, ButtonVertexSize);
+            qel_.need(triangles, button.triangleCount, ButtonTriangleSize);
             button.vertices.reserve(button.vertexCount);
             for (uint32_t i = 0; i < button.vertexCount; ++i) {
-                const uint64_t at = vertices + uint64_t(kVertexSize) * i;
+                const uint64_t at = vertices + ButtonVertexSize * i;
                 button.vertices.push_back({qel_.f32(at), qel_.f32(at + 4)});
             }
             button.triangles.reserve(button.triangleCount);
             for (uint32_t i = 0; i < button.triangleCount; ++i) {
-                const uint64_t at = triangles + uint64_t(kTriangleSize) * i;
+                const uint64_t at = triangles + ButtonTriangleSize * i;
                 button.triangles.push_back(
                     {qel_.u16le(at), qel_.u16le(at + 2), qel_.u16le(at + 4)});
             }
@@ -282,10 +278,10 @@ private:
         const uint32_t recordCount = qel_.u32le(record + 44);
         if (recordCount != 0) {
             const uint32_t records = qel_.u32le(record + 48);
-            qel_.need(records, recordCount, kButtonRecordSize);
+            qel_.need(records, recordCount, ButtonRecordSize);
             button.records.reserve(recordCount);
             for (uint32_t i = 0; i < recordCount; ++i) {
-                const uint64_t at = records + uint64_t(kButtonRecordSize) * i;
+                const uint64_t at = records + ButtonRecordSize * i;
                 button.records.push_back({qel_.u32le(at), qel_.u32le(at + 4), qel_.u32le(at + 8),
                                           ReadMatrix(at + 12), qel_.f32(at + 36), qel_.f32(at + 40),
                                           qel_.f32(at + 44), qel_.f32(at + 48), qel_.f32(at + 52),
@@ -295,10 +291,10 @@ private:
         const uint32_t actionCount = qel_.u32le(record + 52);
         if (actionCount != 0) {
             const uint32_t actions = qel_.u32le(record + 56);
-            qel_.need(actions, actionCount, kButtonActionSize);
+            qel_.need(actions, actionCount, ButtonActionSize);
             button.actions.reserve(actionCount);
             for (uint32_t i = 0; i < actionCount; ++i) {
-                const uint64_t at = actions + uint64_t(kButtonActionSize) * i;
+                const uint64_t at = actions + ButtonActionSize * i;
                 button.actions.push_back({qel_.u32le(at), qel_.u32le(at + 4)});
             }
         }
@@ -307,7 +303,7 @@ private:
 
     StaticText ReadStaticText(uint64_t record) const
     {
-        qel_.need(record, 1, kStaticTextSize);
+        qel_.need(record, 1, StaticTextSize);
         StaticText text;
         text.bounds = ReadBounds(record + 8);
         text.matrix = ReadMatrix(record + 24);
@@ -315,10 +311,10 @@ private:
         if (recordCount == 0)
             return text;
         const uint32_t records = qel_.u32le(record + 52);
-        qel_.need(records, recordCount, kTextRecordSize);
+        qel_.need(records, recordCount, TextRecordSize);
         text.records.reserve(recordCount);
         for (uint32_t i = 0; i < recordCount; ++i) {
-            const uint64_t at = records + uint64_t(kTextRecordSize) * i;
+            const uint64_t at = records + TextRecordSize * i;
             TextRecord run{qel_.u32le(at),
                            qel_.f32(at + 4),
                            qel_.f32(at + 8),
@@ -335,10 +331,10 @@ private:
             const uint32_t glyphCount = qel_.u32le(at + 48);
             if (glyphCount != 0) {
                 const uint32_t glyphs = qel_.u32le(at + 52);
-                qel_.need(glyphs, glyphCount, kTextGlyphSize);
+                qel_.need(glyphs, glyphCount, TextGlyphSize);
                 run.glyphs.reserve(glyphCount);
                 for (uint32_t g = 0; g < glyphCount; ++g) {
-                    const uint64_t glyph = glyphs + uint64_t(kTextGlyphSize) * g;
+                    const uint64_t glyph = glyphs + TextGlyphSize * g;
                     run.glyphs.push_back({qel_.u32le(glyph), qel_.i32le(glyph + 4)});
                 }
             }
@@ -355,7 +351,7 @@ private:
 
 MovieHead ReadMovieHead(const QelView& qel, uint32_t movieOffset)
 {
-    qel.need(movieOffset, 1, kMovieSize);
+    qel.need(movieOffset, 1, MovieSize);
     const uint64_t at = movieOffset;
     return {qel.u32le(at + 8),  qel.u32le(at + 12), qel.u32le(at + 20), qel.u32le(at + 24),
             qel.u32le(at + 28), qel.u32le(at + 32), qel.u32le(at + 36), qel.u32le(at + 40),

@@ -1,8 +1,11 @@
 #include "ui/console/console_dialog.h"
 
+#include "base/native_path.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 
 namespace orvkit::ui {
@@ -64,7 +67,8 @@ ConsoleDialog::ConsoleDialog(const DialogLayout& layout, std::istream& in, std::
 int ConsoleDialog::Run(DialogProcedure& procedure)
 {
     procedure_ = &procedure;
-    out_ << "dialog " << layout_.caption << "\n";
+    out_ << "dialog " << layout_.caption << "\n"
+         << "type help to list the actions\n";
     procedure.OnInit(*this);
     ShowChangedLists();
     std::string line;
@@ -98,6 +102,12 @@ const MenuItem* ConsoleDialog::FindMenuItem(const std::string& action) const
         }
     }
     return firstWordMatches == 1 ? byFirstWord : nullptr;
+}
+
+bool ConsoleDialog::HasControl(int id) const
+{
+    return std::any_of(layout_.controls.begin(), layout_.controls.end(),
+                       [id](const Control& control) { return control.id == id; });
 }
 
 int ConsoleDialog::FirstListBox() const
@@ -148,7 +158,7 @@ void ConsoleDialog::Perform(const std::string& line)
     if (verb == "click" || verb == "type") {
         const std::string target = FirstWord(rest);
         int control;
-        if (!ParseNumber(target, control)) {
+        if (!ParseNumber(target, control) || !HasControl(control)) {
             out_ << "no such control: " << target << "\n";
             return;
         }
@@ -315,35 +325,47 @@ void ConsoleDialog::ShowMessage(const std::string& text, const std::string& capt
     out_ << text.substr(start) << "\n";
 }
 
-std::optional<std::string> ConsoleDialog::AskFile(const char* kind, const FileRequest& request)
+std::optional<std::string> ConsoleDialog::AskFile(const char* kind, const FileRequest& request,
+                                                  bool mustExist)
 {
-    out_ << kind << " [" << request.title << "] " << request.filterName;
-    if (!request.initialName.empty())
-        out_ << " [" << request.initialName << "]";
-    out_ << ": " << std::flush;
-    std::string answer;
-    if (!std::getline(in_, answer)) {
-        out_ << "\n";
-        return std::nullopt;
+    for (;;) {
+        out_ << kind << " [" << request.title << "] " << request.filterName;
+        if (!request.initialName.empty())
+            out_ << " [" << request.initialName << "]";
+        out_ << ": " << std::flush;
+        std::string answer;
+        if (!std::getline(in_, answer)) {
+            out_ << "\n";
+            return std::nullopt;
+        }
+        answer = Trim(answer);
+        out_ << answer << "\n";
+        // Enter takes the name the dialog starts with, as OK does in the Windows dialog.
+        if (answer.empty())
+            answer = request.initialName;
+        if (answer.empty())
+            return std::nullopt;
+        if (!mustExist)
+            return answer;
+        // The Windows open dialog refuses a name that is no existing file before it returns.
+        std::error_code error;
+        const std::filesystem::file_status status =
+            std::filesystem::status(base::NativePath(answer), error);
+        if (std::filesystem::is_regular_file(status))
+            return answer;
+        out_ << (std::filesystem::exists(status) ? "not a file: " : "no such file: ") << answer
+             << "\n";
     }
-    answer = Trim(answer);
-    out_ << answer << "\n";
-    // Enter takes the name the dialog starts with, as OK does in the Windows dialog.
-    if (answer.empty())
-        answer = request.initialName;
-    if (answer.empty())
-        return std::nullopt;
-    return answer;
 }
 
 std::optional<std::string> ConsoleDialog::AskOpenFile(const FileRequest& request)
 {
-    return AskFile("open file", request);
+    return AskFile("open file", request, true);
 }
 
 std::optional<std::string> ConsoleDialog::AskSaveFile(const FileRequest& request)
 {
-    return AskFile("save file", request);
+    return AskFile("save file", request, false);
 }
 
 void* ConsoleDialog::Window() const

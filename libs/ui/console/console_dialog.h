@@ -55,8 +55,11 @@ private:
     void Click(int control);
     void Help() const;
     void ShowChangedLists();
-    std::optional<std::string> AskFile(const char* kind, const FileRequest& request);
+    // mustExist: only an existing file is taken; any other answer is refused and asked again.
+    std::optional<std::string> AskFile(const char* kind, const FileRequest& request,
+                                       bool mustExist);
     const MenuItem* FindMenuItem(const std::string& action) const;
+    bool HasControl(int id) const;
     int FirstListBox() const;
 
     const DialogLayout& layout_;

@@ -3,6 +3,8 @@
 // through std::cin, which the console dialog layer of the window programs reads too.
 #include "platform/shell.h"
 
+#include "base/native_path.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -69,25 +71,37 @@ std::string CutWithoutSplitting(const std::string& text, size_t maxLength)
     return text.substr(0, end);
 }
 
+// The prompt shows the start folder, which Enter takes, as OK does in the shell's browser that
+// opens on it. Each answer is echoed, so that what follows starts on a line of its own when the
+// answers come from a file. An answer that names no folder is refused and asked again, as the
+// browser offers only existing folders; only the end of input cancels.
 bool BrowseForFolder(void*, const std::string& start, std::string& chosen)
 {
-    std::cout << "Select a folder [" << start << "]: " << std::flush;
-    std::string line;
-    if (!std::getline(std::cin, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    if (line.empty())
-        return false;
-    // As the shell's browser does, only an existing folder can be chosen, named absolutely.
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::absolute(line, error);
-    if (error || !std::filesystem::is_directory(folder, error))
-        return false;
-    chosen = folder.lexically_normal().string();
-    if (chosen.size() > 1 && chosen.back() == '/')
-        chosen.pop_back();
-    return true;
+    for (;;) {
+        std::cout << "Select a folder [" << start << "]: " << std::flush;
+        std::string line;
+        if (!std::getline(std::cin, line)) {
+            std::cout << "\n" << std::flush;
+            return false;
+        }
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::cout << line << "\n";
+        const std::string answer = line.empty() ? start : line;
+        std::error_code error;
+        const std::filesystem::path folder =
+            std::filesystem::absolute(base::NativePath(answer), error);
+        const std::filesystem::file_status status = std::filesystem::status(folder, error);
+        if (!answer.empty() && std::filesystem::is_directory(status)) {
+            // Named absolutely, as the browser names what it returns.
+            chosen = folder.lexically_normal().string();
+            if (chosen.size() > 1 && chosen.back() == '/')
+                chosen.pop_back();
+            return true;
+        }
+        std::cout << (std::filesystem::exists(status) ? "not a folder: " : "no such folder: ")
+                  << answer << "\n";
+    }
 }
 
 }  // namespace orvkit::os

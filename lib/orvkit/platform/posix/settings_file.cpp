@@ -5,10 +5,12 @@
 #include "platform/registry.h"
 
 #include "base/file_replace.h"
+#include "base/whole_file.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -45,14 +47,17 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const std::optional<std::vector<std::uint8_t>> bytes = base::ReadWholeFile(path);
+    if (!bytes)
         return false;
-    std::string line;
-    while (std::getline(file, line)) {
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        text.remove_prefix(std::min(end + 1, text.size()));
     }
     return true;
 }

@@ -1,9 +1,7 @@
-// Writing an asset of an open stream as a loose file, and the listing that names the files of
-// one save.
-#ifndef ORVKIT_TOOLS_LOOSE_ASSET_WRITER_H
-#define ORVKIT_TOOLS_LOOSE_ASSET_WRITER_H
+// An asset of an open stream as a loose file, and the listing that names the files of one save.
+#ifndef ORVKIT_FORMATS_LOOSE_ASSET_WRITER_H
+#define ORVKIT_FORMATS_LOOSE_ASSET_WRITER_H
 
-#include "file_system.h"
 #include "formats/loose_asset/loose_asset.h"
 
 #include <orvkit/orvkit.h>
@@ -11,15 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace orvkit::tools {
+namespace orvkit::formats {
 
 // The loose form of a loaded asset. Loaded data keeps its stored form, so this is what the
 // stream's files hold for it, however often it has been relocated.
-formats::LooseAssetView LooseViewOf(const Asset& asset);
+LooseAssetView LooseViewOf(const Asset& asset);
 
-// Writes the loaded asset as the loose file at path; false when the file could not be written
-// completely (the previous file at path is then left as it was).
-bool WriteLooseAsset(const Asset& asset, FileSystem& fs, const std::string& path);
+// The bytes of the loaded asset's loose file.
+std::vector<std::uint8_t> LooseAssetFile(const Asset& asset);
 
 // The ".txt" listing of one save: for every loose file written, the asset's full name and the
 // file's name, each on a line of its own ending in CR LF.
@@ -34,6 +31,6 @@ private:
     std::string text_;
 };
 
-}  // namespace orvkit::tools
+}  // namespace orvkit::formats
 
 #endif

@@ -1,6 +1,6 @@
-#include "loose_asset_writer.h"
+#include "formats/loose_asset/loose_asset_writer.h"
 
-namespace orvkit::tools {
+namespace orvkit::formats {
 
 namespace {
 
@@ -13,9 +13,9 @@ std::span<const std::uint8_t> Bytes(const std::uint8_t* bytes, std::uint32_t siz
 
 }  // namespace
 
-formats::LooseAssetView LooseViewOf(const Asset& asset)
+LooseAssetView LooseViewOf(const Asset& asset)
 {
-    formats::LooseAssetView view;
+    LooseAssetView view;
     view.typeId = asset.typeId;
     view.instanceId = asset.instanceId;
     view.typeHash = asset.typeHash;
@@ -31,10 +31,9 @@ formats::LooseAssetView LooseViewOf(const Asset& asset)
     return view;
 }
 
-bool WriteLooseAsset(const Asset& asset, FileSystem& fs, const std::string& path)
+std::vector<std::uint8_t> LooseAssetFile(const Asset& asset)
 {
-    const std::vector<std::uint8_t> bytes = formats::EncodeLooseAsset(LooseViewOf(asset));
-    return WriteFileReplacing(fs, path, bytes.data(), bytes.size());
+    return EncodeLooseAsset(LooseViewOf(asset));
 }
 
 void AssetListing::Line(std::string_view text)
@@ -54,4 +53,4 @@ void AssetListing::AddSubobject(std::string_view name, std::int32_t bone)
     Line("subobject " + std::string(name) + " bone " + std::to_string(bone));
 }
 
-}  // namespace orvkit::tools
+}  // namespace orvkit::formats
