@@ -1,6 +1,8 @@
-// Speed of the archive reader: unpacking of packed entries (MB/s of output), and opening an
-// archive of 100,000 entries against one read of its directory, from the page cache and from
-// the disk. Inputs are made here.
+// Speed of the archive reader: unpacking of packed entries (MB/s of output), and opening
+// archives of 10,000 and 100,000 entries beside one read of their directories, from the page
+// cache and from the disk, with the ratios printed at the end. Inputs are made here.
+//
+// Run: mub_bench [benchmark flags]; by default 9 interleaved repetitions of each.
 #include "mub_unpack.h"
 #include "orvkit/orvkit.h"
 #include "platform/file_layer.h"
@@ -11,8 +13,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -104,27 +110,31 @@ BENCHMARK(UnpackMixIntoFreshBlocks)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // ---- MubOpen ----------------------------------------------------------------------------------
 
+// Archives of 10,000 and 100,000 entries: the second is ten times the work of the first.
+constexpr int64_t EntryCounts[] = {10000, 100000};
+
 struct LargeArchive {
     orvtest::TempFolder folder;
     std::string path;
     uint32_t directoryBytes = 0;
 };
 
-const LargeArchive& ArchiveOf100000()
+const LargeArchive& ArchiveOf(int64_t entries)
 {
-    static const LargeArchive* archive = [] {
-        auto* a = new LargeArchive;
+    static std::map<int64_t, std::unique_ptr<LargeArchive>> archives;
+    std::unique_ptr<LargeArchive>& archive = archives[entries];
+    if (!archive) {
+        archive = std::make_unique<LargeArchive>();
         orvtest::ArchiveBuilder builder;
-        for (int i = 0; i < 100000; ++i)
+        for (int64_t i = 0; i < entries; ++i)
             builder.Add("art\\models\\theater_" + std::to_string(i % 97) + "\\asset_" +
                             std::to_string(i) + ".bin",
                         Bytes(4, static_cast<uint8_t>(i)));
         Bytes bytes = builder.Build();
-        a->directoryBytes = static_cast<uint32_t>(bytes.size() - 16 - 4 * 100000);
-        a->path = a->folder / "large.mub";
-        orvtest::WriteFile(a->path, bytes);
-        return a;
-    }();
+        archive->directoryBytes = static_cast<uint32_t>(bytes.size() - 16 - 4 * entries);
+        archive->path = archive->folder / "large.mub";
+        orvtest::WriteFile(archive->path, bytes);
+    }
     return *archive;
 }
 
@@ -137,33 +147,33 @@ void Evict(const std::string& path)
     ::close(fd);
 }
 
-// state.range(0): 1 to read the archive from the disk each time, 0 from the page cache.
-void MubOpen100000Entries(benchmark::State& state)
+// state.range(0): the entry count; state.range(1): 1 to read the archive from the disk each
+// time, 0 from the page cache.
+void MubOpenArchive(benchmark::State& state)
 {
-    const LargeArchive& archive = ArchiveOf100000();
+    const LargeArchive& archive = ArchiveOf(state.range(0));
     for (auto _ : state) {
-        if (state.range(0)) {
+        if (state.range(1)) {
             state.PauseTiming();
             Evict(archive.path);
             state.ResumeTiming();
         }
         MubFile* mub = MubOpen(archive.path.c_str());
         state.PauseTiming();
-        if (!mub || MubGetNumElements(mub) != 100000)
+        if (!mub || MubGetNumElements(mub) != state.range(0))
             state.SkipWithError("archive did not open");
         MubClose(mub);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * archive.directoryBytes);
 }
-BENCHMARK(MubOpen100000Entries)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The floor: the directory's bytes in one read.
+// The limit: the directory's bytes in one read.
 void ReadDirectoryInOneRead(benchmark::State& state)
 {
-    const LargeArchive& archive = ArchiveOf100000();
+    const LargeArchive& archive = ArchiveOf(state.range(0));
     for (auto _ : state) {
-        if (state.range(0)) {
+        if (state.range(1)) {
             state.PauseTiming();
             Evict(archive.path);
             state.ResumeTiming();
@@ -178,8 +188,83 @@ void ReadDirectoryInOneRead(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * archive.directoryBytes);
 }
-BENCHMARK(ReadDirectoryInOneRead)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void Archives(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"entries", "cold"});
+    for (int64_t entries : EntryCounts)
+        for (int64_t cold : {0, 1})
+            benchmark->Args({entries, cold});
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(MubOpenArchive)->Apply(Archives);
+BENCHMARK(ReadDirectoryInOneRead)->Apply(Archives);
+
+// Keeps the median real time of every run, by name, and prints MubOpen against its limit and
+// how both grow with ten times the entries.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median" ||
+                (run.run_type == Run::RT_Iteration && !medians_.count(Key(run))))
+                medians_[Key(run)] = run.GetAdjustedRealTime();
+    }
+
+    void PrintRatios() const
+    {
+        for (int64_t cold : {0, 1}) {
+            const char* cache = cold ? "from the disk" : "warm cache";
+            for (int64_t entries : EntryCounts) {
+                const double open = Median("MubOpenArchive", entries, cold);
+                const double read = Median("ReadDirectoryInOneRead", entries, cold);
+                if (open > 0 && read > 0)
+                    std::printf("MubOpen / one read of the directory, %lld entries, %s: %.2f\n",
+                                static_cast<long long>(entries), cache, open / read);
+            }
+            for (const char* name : {"MubOpenArchive", "ReadDirectoryInOneRead"}) {
+                const double first = Median(name, EntryCounts[0], cold);
+                const double last = Median(name, EntryCounts[1], cold);
+                if (first > 0 && last > 0)
+                    std::printf("%s, %s: 10x the entries take %.1fx the time\n", name, cache,
+                                last / first);
+            }
+        }
+    }
+
+private:
+    static std::string Key(const Run& run)
+    {
+        return run.run_name.function_name + "/" + run.run_name.args;
+    }
+    double Median(const std::string& name, int64_t entries, int64_t cold) const
+    {
+        auto found = medians_.find(name + "/entries:" + std::to_string(entries) +
+                                   "/cold:" + std::to_string(cold));
+        return found == medians_.end() ? 0 : found->second;
+    }
+
+    std::map<std::string, double> medians_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Interleaved repetitions by default, so that the job and its limit see the same load.
+int main(int argc, char** argv)
+{
+    std::vector<char*> arguments{argv[0]};
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    char repetitions[] = "--benchmark_repetitions=9";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.end(), {interleaved, repetitions, aggregates});
+    arguments.insert(arguments.end(), argv + 1, argv + argc);  // later flags win
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,7 +6,6 @@
 #include "base/byte_order.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <new>
 
@@ -19,8 +18,7 @@ constexpr uint32_t SmallestDirectoryEntry = 9;
 constexpr uint32_t ProbeSize = 20;
 // Unpacked entries from this size on stay on disk and are read by the caller in pieces.
 constexpr uint32_t LargestMemoryEntry = 100000000;
-// The first read of a directory assumes names of this many bytes at most; longer ones cost
-// another, larger read.
+// The first read of a directory assumes entries of this many bytes at most.
 constexpr uint64_t DirectoryGuessPerEntry = 48;
 constexpr uint64_t SmallestDirectoryRead = 64 * 1024;
 
@@ -29,72 +27,78 @@ uint32_t LoadU32be(const char* bytes)
     return orvkit::base::LoadU32be(reinterpret_cast<const uint8_t*>(bytes));
 }
 
-// The first zero byte in [from, end), or end. Names are short and many, so eight bytes are
-// tested at a time: (w - 0x01..01) & ~w & 0x80..80 is non-zero exactly when the word holds a
-// zero byte, and its lowest set bit falls in the first one.
-const char* FindZero(const char* from, const char* end)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t ones = 0x0101010101010101;
-        constexpr uint64_t highs = 0x8080808080808080;
-        while (end - from >= 8) {
-            uint64_t word;
-            std::memcpy(&word, from, 8);
-            if (uint64_t zeros = (word - ones) & ~word & highs)
-                return from + std::countr_zero(zeros) / 8;
-            from += 8;
-        }
-    }
-    while (from < end && *from != 0)
-        ++from;
-    return from;
-}
+// The directory as read so far: its first held bytes, of which the entries parsed so far take
+// the first parsed.
+struct DirectoryBytes {
+    std::unique_ptr<char[]> bytes;
+    size_t held = 0;
+    size_t parsed = 0;
+};
 
-// Reads entryCount directory entries out of the size bytes at directory; false when the bytes
-// end first. The names stay where they are, zero-terminated in place.
-bool ParseDirectory(MubFile& archive, char* directory, size_t size)
+// Parses entries from the first one not parsed yet until there are entryCount of them (true) or
+// the bytes held end inside an entry (false). The names stay where they are, zero-terminated in
+// place.
+bool ParseEntries(MubFile& archive, DirectoryBytes& directory)
 {
-    archive.entries.clear();
-    archive.entries.reserve(archive.entryCount);
-    size_t at = 0;
-    for (uint32_t i = 0; i < archive.entryCount; ++i) {
-        if (size - at < SmallestDirectoryEntry)
-            return false;
-        char* name = directory + at + 8;
-        const char* zero = FindZero(name, directory + size);
-        if (zero == directory + size)
-            return false;
+    char* bytes = directory.bytes.get();
+    size_t at = directory.parsed;
+    while (archive.entries.size() < archive.entryCount &&
+           directory.held - at >= SmallestDirectoryEntry) {
+        char* name = bytes + at + 8;
+        const auto* zero = static_cast<const char*>(std::memchr(name, 0, directory.held - at - 8));
+        if (!zero)
+            break;
         MubFileEntry& entry = archive.entries.emplace_back();
         entry.owner = &archive;
-        entry.offset = LoadU32be(directory + at);
-        entry.storedSize = LoadU32be(directory + at + 4);
+        entry.offset = LoadU32be(bytes + at);
+        entry.storedSize = LoadU32be(bytes + at + 4);
         entry.name = name;
-        at = static_cast<size_t>(zero - directory) + 1;
+        at = static_cast<size_t>(zero - bytes) + 1;
     }
-    return true;
+    directory.parsed = at;
+    return archive.entries.size() == archive.entryCount;
 }
 
-// Reads the directory, which begins at byte 16, in as few reads as the length of its names
-// allows, and parses it.
+// Reads the directory, which begins at byte 16, and parses it. The first read assumes names of
+// a usual length. When they are longer, the rest is read into a larger block, sized by the
+// entries parsed so far, and parsing goes on where it stopped: every byte is read and parsed
+// once.
 bool ReadDirectory(MubFile& archive, uint32_t fileSize)
 {
-    uint64_t available = fileSize > DirectoryStart ? fileSize - DirectoryStart : 0;
+    const uint64_t available = fileSize > DirectoryStart ? fileSize - DirectoryStart : 0;
     uint64_t length = std::min(
         available, std::max(SmallestDirectoryRead, archive.entryCount * DirectoryGuessPerEntry));
+    DirectoryBytes directory;
+    archive.entries.reserve(archive.entryCount);
     for (;;) {
-        std::unique_ptr<char[]> directory(new char[static_cast<size_t>(length)]);
-        archive.file->Seek(DirectoryStart);
-        archive.file->Read(directory.get(), static_cast<uint32_t>(length));
-        // A file cut short meanwhile would leave part of the buffer unread.
+        std::unique_ptr<char[]> larger(new char[static_cast<size_t>(length)]);
+        if (directory.held > 0) {
+            std::memcpy(larger.get(), directory.bytes.get(), directory.held);
+            for (MubFileEntry& entry : archive.entries)
+                entry.name = larger.get() + (entry.name - directory.bytes.get());
+        }
+        archive.file->Seek(static_cast<uint32_t>(DirectoryStart + directory.held));
+        archive.file->Read(larger.get() + directory.held,
+                           static_cast<uint32_t>(length - directory.held));
+        // A file cut short meanwhile would leave part of the block unread.
         if (!archive.file->IsOpen() || archive.file->Size() < DirectoryStart + length)
             return false;
-        if (ParseDirectory(archive, directory.get(), static_cast<size_t>(length))) {
-            archive.directory = std::move(directory);
+        directory.bytes = std::move(larger);
+        directory.held = static_cast<size_t>(length);
+        if (ParseEntries(archive, directory)) {
+            archive.directory = std::move(directory.bytes);
             return true;
         }
         if (length == available)
             return false;
-        length = std::min(available, length * 4);
+        // The entries left at the average length of those parsed, and a quarter more; at least
+        // half as much again, so that names that grow along the directory cost few reads.
+        const uint64_t parsedCount = archive.entries.size();
+        const uint64_t perEntry =
+            parsedCount > 0 ? directory.parsed / parsedCount + 1 : SmallestDirectoryEntry;
+        const uint64_t left = (archive.entryCount - parsedCount) * perEntry;
+        length =
+            std::min(available, std::max(directory.parsed + left + left / 4, length + length / 2));
     }
 }
 

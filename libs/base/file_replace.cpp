@@ -1,11 +1,14 @@
 #include "base/file_replace.h"
 
+#include "base/input_file.h"
 #include "base/native_path.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <set>
 #include <string_view>
 
@@ -304,6 +307,50 @@ bool KeepOld(const std::string& target, const std::string& backup, bool& moved)
 }
 #endif
 
+// Copies through a buffer of its own, which only ever holds bytes just read.
+bool CopyThroughBuffer(std::intptr_t handle, const InputFile& source, std::uint64_t offset,
+                       std::uint64_t count)
+{
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(count, BufferSize));
+    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size]);
+    if (!buffer && count > 0)
+        return false;
+    while (count > 0) {
+        const long long got = source.ReadAt(
+            offset, buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(count, size)));
+        if (got <= 0 || !WriteHandle(handle, buffer.get(), static_cast<std::size_t>(got)))
+            return false;
+        offset += static_cast<std::uint64_t>(got);
+        count -= static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+bool CopyRange(std::intptr_t handle, const InputFile& source, std::uint64_t offset,
+               std::uint64_t count)
+{
+#if defined(__linux__)
+    // The file system copies inside the kernel, sharing the blocks where it can. A pair of files
+    // it cannot copy between (another file system, on older kernels) goes through the buffer.
+    auto from = static_cast<loff_t>(offset);
+    while (count > 0) {
+        const ssize_t copied = copy_file_range(
+            static_cast<int>(source.handle()), &from, static_cast<int>(handle), nullptr,
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, 1u << 30)), 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 &&
+            (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+            break;
+        if (copied <= 0)
+            return false;
+        count -= static_cast<std::uint64_t>(copied);
+    }
+    offset = static_cast<std::uint64_t>(from);
+#endif
+    return CopyThroughBuffer(handle, source, offset, count);
+}
+
 }  // namespace
 
 void FailNextReplaceAt(ReplaceStep step, int skip)
@@ -380,6 +427,18 @@ bool ReplacingFile::Write(const void* bytes, std::size_t count)
         return WriteOut(data, count);
     buffer_.insert(buffer_.end(), data, data + count);
     return true;
+}
+
+bool ReplacingFile::CopyFrom(const InputFile& source, std::uint64_t offset, std::uint64_t count)
+{
+    if (!open_ || failed_ || !WriteOut(buffer_.data(), buffer_.size()))
+        return false;
+    buffer_.clear();
+    if (count > 0 && (Injected(ReplaceStep::Write) || !CopyRange(handle_, source, offset, count)))
+        failed_ = true;
+    if (!failed_)
+        writtenOut_ += count;
+    return !failed_;
 }
 
 bool ReplacingFile::Commit()

@@ -20,6 +20,8 @@
 
 namespace orvkit::base {
 
+class InputFile;
+
 class ReplacingFile {
 public:
     // Creates the temporary file beside target (a narrow name, see native_path.h).
@@ -38,6 +40,10 @@ public:
     // what follows has been written (a length). Bytes that do not all lie in what was written are
     // a failure, as a failed write is; the file's end stays where it was.
     bool Overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    // Appends count bytes of source from offset on. Where the system can, the file system copies
+    // them without their passing through this process (Linux); elsewhere they go through a
+    // buffer. A source that ends before them is a failure, as a failed write is.
+    bool CopyFrom(const InputFile& source, std::uint64_t offset, std::uint64_t count);
     // Flushes the bytes to the disk and renames the temporary file over the target. True when the
     // target now holds exactly what was written.
     bool Commit();

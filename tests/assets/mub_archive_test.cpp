@@ -80,6 +80,54 @@ TEST(MubArchive, EmptyDirectory)
     EXPECT_EQ(MubLoadEntryByName(archive.get(), "x"), nullptr);
 }
 
+// Directories longer than the first read of an open takes: the rest is read once what was parsed
+// shows how long the names are, and the names already parsed must stay right.
+TEST(MubArchive, DirectoriesLongerThanTheFirstReadOpenWhole)
+{
+    struct Case {
+        const char* what;
+        size_t entries;
+        size_t (*nameLength)(size_t index);
+    };
+    const Case shapes[] = {
+        {"long names throughout", 2000, [](size_t) -> size_t { return 300; }},
+        {"names that grow along the directory", 4000, [](size_t i) { return 10 + i / 4; }},
+        {"one name longer than the first read", 50,
+         [](size_t i) -> size_t { return i == 0 ? 200000 : 20; }},
+    };
+    orvtest::TempFolder folder;
+    const std::string path = folder / "long.mub";
+    for (const Case& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        std::vector<std::string> names;
+        ArchiveBuilder builder;
+        for (size_t i = 0; i < shape.entries; ++i) {
+            std::string name = std::to_string(i) + "\\";
+            name.resize(shape.nameLength(i), static_cast<char>('a' + i % 26));
+            names.push_back(name);
+            builder.Add(name, FromText(std::to_string(i)));
+        }
+        const Bytes bytes = builder.Build();
+        orvtest::WriteFile(path, bytes);
+        {
+            orvtest::MubHandle archive = orvtest::OpenArchive(path);
+            ASSERT_TRUE(archive);
+            ASSERT_EQ(MubGetNumElements(archive.get()), shape.entries);
+            for (size_t i = 0; i < shape.entries; ++i)
+                ASSERT_EQ(MubGetFilename(archive.get(), static_cast<int>(i)), names[i]) << i;
+            const int last = static_cast<int>(shape.entries - 1);
+            EXPECT_EQ(orvtest::EntryBytes(archive.get(), 0), FromText("0"));
+            EXPECT_EQ(orvtest::EntryBytes(archive.get(), last), FromText(std::to_string(last)));
+        }
+        // Cut just before the zero byte of the last name: the directory never ends.
+        size_t directoryEnd = 16;
+        for (const std::string& name : names)
+            directoryEnd += 8 + name.size() + 1;
+        orvtest::WriteFile(path, Bytes(bytes.begin(), bytes.begin() + directoryEnd - 1));
+        EXPECT_FALSE(orvtest::OpenArchive(path));
+    }
+}
+
 TEST(MubArchive, AnEntryLoadsOnceAndPackedBytesStayUnpacked)
 {
     orvtest::TempFolder folder;

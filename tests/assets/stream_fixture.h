@@ -5,6 +5,8 @@
 #include "orvkit/orvkit.h"
 #include "support/stream_builder.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace orvtest {
@@ -17,6 +19,17 @@ using ManifestHandle = std::unique_ptr<Manifest, ManifestCloser>;
 inline ManifestHandle OpenStream(const std::string& base)
 {
     return ManifestHandle(StreamOpen(base.c_str(), nullptr, nullptr));
+}
+
+// The index of the named asset in the stream's newest stream; a test failure when there is none.
+inline std::uint32_t IndexOf(const Manifest& stream, const std::string& name)
+{
+    const auto& assets = stream.streams.back()->assets;
+    for (std::size_t i = 0; i < assets.size(); ++i)
+        if (assets[i].name == name)
+            return static_cast<std::uint32_t>(i);
+    ADD_FAILURE() << "no asset " << name;
+    return 0;
 }
 
 inline Bytes LoadedBytes(const Asset* asset)

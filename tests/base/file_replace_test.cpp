@@ -1,6 +1,7 @@
 // The one file replacement of the suite: what stays on disk when each step fails, when the writer
 // is killed, and when something is planted at the temporary name.
 #include "base/file_replace.h"
+#include "base/input_file.h"
 #include "base/whole_file.h"
 #include "support/byte_writer.h"
 
@@ -102,6 +103,61 @@ TEST_F(FileReplaceTest, LargeWritesArriveWhole)
     ASSERT_TRUE(file.Write(text.data(), text.size()));
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(Contents(Path("big.txt")), text + text);
+}
+
+// Ranges of another file copied in among buffered writes: the kernel's copy where source and
+// target share a file system, and the copy through a buffer where they do not (a memory file
+// system beside the disk).
+TEST_F(FileReplaceTest, ACopiedRangeArrivesBetweenTheWritesAroundIt)
+{
+    std::string source((3u << 20) + 5, '\0');
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<char>(i * 7 % 251);
+    std::vector<std::string> sources{Path("source.bin")};
+#if !defined(_WIN32)
+    if (fs::is_directory("/dev/shm"))
+        sources.push_back("/dev/shm/orvkit-copy-" + std::to_string(getpid()) + ".bin");
+#endif
+    const std::pair<std::uint64_t, std::uint64_t> ranges[] = {
+        {0, 0}, {5, 10}, {17, (1u << 20) + 3}, {1000, source.size() - 1000}};
+    for (const std::string& from : sources) {
+        Put(from, source);
+        {
+            const InputFile input(from);  // closed before the removal, which Windows needs
+            for (const auto& [offset, count] : ranges) {
+                SCOPED_TRACE(from + " " + std::to_string(offset) + "+" + std::to_string(count));
+                ReplacingFile file(Path("copy.bin"));
+                ASSERT_TRUE(file.Write("head", 4));
+                ASSERT_TRUE(file.CopyFrom(input, offset, count));
+                ASSERT_TRUE(file.Write("tail", 4));
+                ASSERT_TRUE(file.Commit());
+                EXPECT_EQ(Contents(Path("copy.bin")),
+                          "head" + source.substr(offset, count) + "tail");
+            }
+        }
+        fs::remove(from);
+    }
+}
+
+TEST_F(FileReplaceTest, ACopyPastTheSourcesEndFailsTheReplace)
+{
+    const std::string target = Path("kept.bin");
+    Put(target, "old");
+    Put(Path("short.bin"), "0123456789");
+    const InputFile source(Path("short.bin"));
+    const InputFile missing(Path("missing.bin"));
+    EXPECT_FALSE(missing.IsOpen());
+    const std::pair<const InputFile*, std::uint64_t> cases[] = {
+        {&source, 4}, {&source, 10}, {&missing, 0}};
+    for (const auto& [from, offset] : cases) {
+        SCOPED_TRACE(offset);
+        ReplacingFile file(target);
+        EXPECT_FALSE(file.CopyFrom(*from, offset, 7));
+        EXPECT_FALSE(file.Write("more", 4));
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(Contents(target), "old");
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"kept.bin", "short.bin"}));
 }
 
 TEST_F(FileReplaceTest, AFailedStepKeepsTheOldFile)

@@ -94,15 +94,7 @@ protected:
     fs::path start_;
 };
 
-std::uint32_t IndexOf(const Manifest& stream, const std::string& name)
-{
-    const auto& assets = stream.streams.back()->assets;
-    for (std::size_t i = 0; i < assets.size(); ++i)
-        if (assets[i].name == name)
-            return static_cast<std::uint32_t>(i);
-    ADD_FAILURE() << "no asset " << name;
-    return 0;
-}
+using orvtest::IndexOf;
 
 TEST_F(CodePageNames, QelConvertersPrintExportAndBuildTheMovie)
 {

@@ -1,5 +1,6 @@
 // soundgrab's and modelgrab's commands, called directly on streams built for the test.
 #include "art_save.h"
+#include "assets/stream_fixture.h"
 #include "art_walk.h"
 #include "formats/loose_asset/asset_types.h"
 #include "fixtures.h"
@@ -33,15 +34,7 @@ OpenStream Open(const orvtest::StreamBuilder& builder, const orvtest::TempFolder
     return stream;
 }
 
-std::uint32_t IndexOf(const Manifest& stream, const std::string& name)
-{
-    const auto& assets = stream.streams.back()->assets;
-    for (std::size_t i = 0; i < assets.size(); ++i)
-        if (assets[i].name == name)
-            return static_cast<std::uint32_t>(i);
-    ADD_FAILURE() << "no asset " << name;
-    return 0;
-}
+using orvtest::IndexOf;
 
 std::string MakeFolder(const orvtest::TempFolder& temp, const std::string& name)
 {

@@ -1,6 +1,7 @@
 // Assets saved by modelgrab and soundgrab, merged by streamfuse into a copy of their stream and
 // found again in the merged stream with the loose files' bytes.
 #include "art_save.h"
+#include "assets/stream_fixture.h"
 #include "fixtures.h"
 #include "fuse.h"
 #include "formats/loose_asset/loose_asset.h"
@@ -16,15 +17,7 @@ namespace {
 
 using orvtest::Bytes;
 
-std::uint32_t IndexOf(const Manifest& stream, const std::string& name)
-{
-    const auto& assets = stream.streams.back()->assets;
-    for (std::size_t i = 0; i < assets.size(); ++i)
-        if (assets[i].name == name)
-            return static_cast<std::uint32_t>(i);
-    ADD_FAILURE() << "no asset " << name;
-    return 0;
-}
+using orvtest::IndexOf;
 
 // Merges the folder into the stream, reopens it and checks that every loose file of the folder
 // is found there with its own bytes.
