@@ -1,32 +1,145 @@
-// Time of GenerateQelQelFile over generated movies of 10^4 to 10^6 actions.
+// GenerateQelQelFile over generated movies of 10^5 and 10^6 actions, beside the limit of the same
+// job: writing a buffer of the file's size through the same replace, flushed to the disk as the
+// writer's file is. Both run interleaved in one process, and the ratios of their medians are
+// printed at the end, with how the time grows with the movie.
+//
+// Run: qelwriter_bench [benchmark flags]; by default 9 interleaved repetitions of each.
 #include "generated_movie.h"
+
+#include "base/file_replace.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
-void BM_GenerateQelQelFile(benchmark::State& state)
+constexpr std::int64_t kActions[] = {100'000, 1'000'000};
+
+std::string PathOf(std::int64_t actions)
 {
-    const auto movie = bench::GeneratedMovie(static_cast<std::uint64_t>(state.range(0)));
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "orvkit_bench_movie.qel").string();
-    for (auto _ : state)
-        GenerateQelQelFile(movie.get(), path.c_str());
-    const auto size = std::filesystem::file_size(path);
-    state.counters["file_bytes"] = static_cast<double>(size);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    std::filesystem::remove(path);
+    return (std::filesystem::temp_directory_path() /
+            ("orvkit_bench_movie_" + std::to_string(actions) + ".qel"))
+        .string();
 }
 
-BENCHMARK(BM_GenerateQelQelFile)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond);
+// The movie of that many actions and the size of its file, made once.
+struct Fixture {
+    explicit Fixture(std::int64_t actions)
+        : movie(bench::GeneratedMovie(static_cast<std::uint64_t>(actions))), path(PathOf(actions))
+    {
+        GenerateQelQelFile(movie.get(), path.c_str());
+        size = std::filesystem::file_size(path);
+    }
+    ~Fixture() { std::filesystem::remove(path); }
+
+    std::unique_ptr<Movie> movie;
+    std::string path;
+    std::uintmax_t size;
+};
+
+Fixture& FixtureOf(std::int64_t actions)
+{
+    static std::map<std::int64_t, Fixture> fixtures;
+    return fixtures.try_emplace(actions, actions).first->second;
+}
+
+void BM_GenerateQelQelFile(benchmark::State& state)
+{
+    Fixture& fixture = FixtureOf(state.range(0));
+    for (auto _ : state)
+        GenerateQelQelFile(fixture.movie.get(), fixture.path.c_str());
+    state.counters["file_bytes"] = static_cast<double>(fixture.size);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture.size));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The limit: a buffer of the file's size, made beforehand, written as the writer writes.
+void BM_WriteBuffer(benchmark::State& state)
+{
+    Fixture& fixture = FixtureOf(state.range(0));
+    const std::vector<std::uint8_t> buffer(fixture.size, 0x5A);
+    for (auto _ : state) {
+        if (!orvkit::base::ReplaceFileContents(fixture.path, buffer))
+            state.SkipWithError("the buffer could not be written");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture.size));
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (std::int64_t actions : kActions)
+        benchmark->Arg(actions);
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_WriteBuffer)->Apply(Sizes);
+BENCHMARK(BM_GenerateQelQelFile)->Apply(Sizes);
+
+// Keeps the median real time of every benchmark, by name and size, for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median" ||
+                (run.run_type == Run::RT_Iteration && !medians_.count(Key(run))))
+                medians_[Key(run)] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void PrintRatios() const
+    {
+        for (std::int64_t actions : kActions) {
+            const double writer = Median("BM_GenerateQelQelFile", actions);
+            const double limit = Median("BM_WriteBuffer", actions);
+            if (writer > 0 && limit > 0)
+                std::printf("GenerateQelQelFile / limit at %lld actions: %.2f\n",
+                            static_cast<long long>(actions), writer / limit);
+        }
+        const std::int64_t small = kActions[0], large = kActions[1];
+        for (const char* name : {"BM_GenerateQelQelFile", "BM_WriteBuffer"}) {
+            const double first = Median(name, small), last = Median(name, large);
+            if (first > 0 && last > 0)
+                std::printf("%s: %.0fx the actions take %.1fx the time\n", name,
+                            double(large) / double(small), last / first);
+        }
+    }
+
+private:
+    static std::string Key(const Run& run)
+    {
+        return run.run_name.function_name + "/" + run.run_name.args;
+    }
+    double Median(const std::string& name, std::int64_t actions) const
+    {
+        auto found = medians_.find(name + "/" + std::to_string(actions));
+        return found == medians_.end() ? 0 : found->second;
+    }
+
+    std::map<std::string, double> medians_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    std::vector<char*> arguments{argv[0]};
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    char repetitions[] = "--benchmark_repetitions=9";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.end(), {interleaved, repetitions, aggregates});
+    arguments.insert(arguments.end(), argv + 1, argv + argc);  // later flags win
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

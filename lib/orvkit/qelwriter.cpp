@@ -1,10 +1,11 @@
 // GenerateQelQelFile: a Movie as a .qel file.
 //
 // One walk over the movie runs twice. Measuring, it only advances one cursor per section of the
-// file, which gives the size of every section; laying out, the cursors start at the sections'
-// real positions and every field is stored. Because both passes are the same code, every
-// section is filled exactly to the size the first pass gave it. Offsets are section start plus
-// cursor, stored as they are computed.
+// file, which gives the size of every section, and checks the model; laying out, the cursors
+// start at the sections' real positions and every field is stored, over the model the first
+// pass found whole. Because both passes are the same code, every section is filled exactly to
+// the size the first pass gave it. Offsets are section start plus cursor, stored as they are
+// computed.
 #include "orvkit/orvkit.h"
 
 #include "base/byte_order.h"
@@ -14,6 +15,9 @@
 #include "qel_format.h"
 
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <span>
 #include <cstring>
 
 namespace {
@@ -64,6 +68,8 @@ public:
     }
 
     void Attach(std::uint8_t* buffer) { buffer_ = buffer; }
+    // Before Attach: the walk only measures.
+    bool Measuring() const { return buffer_ == nullptr; }
 
     // Whether every section was filled exactly to its measured end.
     bool Filled() const { return cursor_ == end_; }
@@ -168,9 +174,17 @@ public:
     }
 
 private:
+    // Whether a list holds count records, checked in the measuring walk only: the layout walk goes
+    // over the same model, which that walk found whole.
+    template <typename List>
+    bool Checked(const List& list, std::uint32_t count) const
+    {
+        return !out_.Measuring() || HoldsRecords(list, count);
+    }
+
     bool WriteImports(const Movie& movie)
     {
-        if (!HoldsRecords(movie.imports, movie.importCount))
+        if (!Checked(movie.imports, movie.importCount))
             return false;
         importSection_ = out_.Here(Head);
         const std::uint64_t records = out_.Take(Head, ImportSize * movie.importCount);
@@ -187,7 +201,7 @@ private:
 
     bool WriteExports(const Movie& movie)
     {
-        if (!HoldsRecords(movie.exports, movie.exportCount))
+        if (!Checked(movie.exports, movie.exportCount))
             return false;
         exportSection_ = out_.Here(Head);
         const std::uint64_t records = out_.Take(Head, ExportSize * movie.exportCount);
@@ -303,10 +317,10 @@ private:
 
     bool WriteButton(const Button& button)
     {
-        if (!HoldsRecords(button.vertices, button.vertexCount) ||
-            !HoldsRecords(button.triangles, button.triangleCount) ||
-            !HoldsRecords(button.records, button.recordCount) ||
-            !HoldsRecords(button.actions, button.actionCount))
+        if (!Checked(button.vertices, button.vertexCount) ||
+            !Checked(button.triangles, button.triangleCount) ||
+            !Checked(button.records, button.recordCount) ||
+            !Checked(button.actions, button.actionCount))
             return false;
         const std::uint64_t at = WriteCharacterHead(button, ButtonSize);
         out_.U32(at + 8, button.unknown);
@@ -422,7 +436,7 @@ private:
 
     bool WriteStaticText(const StaticText& text)
     {
-        if (!HoldsRecords(text.records, text.recordCount))
+        if (!Checked(text.records, text.recordCount))
             return false;
         const std::uint64_t at = WriteCharacterHead(text, StaticTextSize);
         WriteBounds(at + 8, text.top, text.left, text.bottom, text.right);
@@ -440,7 +454,7 @@ private:
 
     bool WriteTextRecord(std::uint64_t at, const TextRecord& record)
     {
-        if (!HoldsRecords(record.glyphs, record.glyphCount))
+        if (!Checked(record.glyphs, record.glyphCount))
             return false;
         out_.U32(at, record.font);
         out_.F32(at + 4, record.red);
@@ -484,7 +498,7 @@ private:
 
     bool WriteFrame(const Frame& frame, std::uint64_t entry)
     {
-        if (!HoldsRecords(frame.items, frame.itemCount))
+        if (!Checked(frame.items, frame.itemCount))
             return false;
         const std::uint64_t pointers = out_.Take(ItemPointers, 4 * std::uint64_t{frame.itemCount});
         out_.U32(entry, frame.itemCount);
@@ -562,7 +576,7 @@ private:
             return true;
 
         const ClipActionList& list = *place.clipActionList;
-        if (!HoldsRecords(list.clipActions, list.count))
+        if (!Checked(list.clipActions, list.count))
             return false;
         const std::uint64_t head = out_.Take(Payload, ClipHeadSize);
         const std::uint64_t events = out_.Take(ActionTables, ClipEventSize * list.count);
@@ -624,7 +638,7 @@ private:
     bool WriteActionBlock(const ActionBytes& actions, Section blocks, Section tables,
                           std::uint64_t field)
     {
-        if (!BlockFits(actions))
+        if (out_.Measuring() && !BlockFits(actions))
             return false;
         const std::uint64_t block = out_.Take(blocks, RoundUp4(actions.byteCount));
         out_.Offset(field, block);
@@ -678,6 +692,14 @@ private:
 
 }  // namespace
 
+namespace {
+
+struct FreeBuffer {
+    void operator()(std::uint8_t* buffer) const { std::free(buffer); }
+};
+
+}  // namespace
+
 void GenerateQelQelFile(Movie* movie, const char* path) noexcept
 {
     if (!movie)
@@ -689,11 +711,17 @@ void GenerateQelQelFile(Movie* movie, const char* path) noexcept
         const std::uint64_t size = layout.Place();
         if (size > orvkit::MaxFileSize)
             return;
-        std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
-        layout.Attach(file.data());
+        // Zero from the start, as the zero fill of texts and unused fields needs: a large block
+        // comes from the system zeroed, so no pass of its own goes over it.
+        const std::unique_ptr<std::uint8_t, FreeBuffer> file(
+            static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(size), 1)));
+        if (!file)
+            return;
+        layout.Attach(file.get());
         if (!QelWalk(layout).WriteMovie(*movie) || !layout.Filled())
             return;
         if (path)
-            orvkit::base::ReplaceFileContents(path, file);
+            orvkit::base::ReplaceFileContents(
+                path, std::span<const std::uint8_t>(file.get(), static_cast<std::size_t>(size)));
     });
 }

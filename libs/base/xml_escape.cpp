@@ -93,9 +93,17 @@ bool IsXmlCharacter(std::uint32_t c)
 
 }  // namespace
 
+// What AppendXmlEscaped writes as references.
+constexpr std::string_view XmlSpecial = "&<>\"\r";
+
 void AppendXmlEscaped(std::string& out, std::string_view text)
 {
-    AppendEscaped(out, text, "&<>\"\r");
+    AppendEscaped(out, text, XmlSpecial);
+}
+
+bool NeedsXmlEscape(std::string_view text)
+{
+    return text.find_first_of(XmlSpecial) != std::string_view::npos;
 }
 
 std::string XmlEscaped(std::string_view text)

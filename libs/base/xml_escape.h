@@ -12,6 +12,8 @@ namespace orvkit::base {
 // text into a line feed; every other byte passes unchanged.
 void AppendXmlEscaped(std::string& out, std::string_view text);
 std::string XmlEscaped(std::string_view text);
+// Whether AppendXmlEscaped changes the text.
+bool NeedsXmlEscape(std::string_view text);
 
 // The same for an attribute value that must read back byte for byte: a parser turns a tab, line
 // feed or carriage return standing in an attribute into a blank, so these are written as

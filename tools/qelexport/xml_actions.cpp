@@ -3,9 +3,9 @@
 
 namespace qelexport {
 
-using orvkit::base::Dec;
-using orvkit::base::Fixed;
-using orvkit::base::Unsigned;
+using orvkit::base::AsDec;
+using orvkit::base::AsFixed;
+using orvkit::base::AsUnsigned;
 using orvkit::formats::Action;
 using orvkit::formats::ActionForm;
 
@@ -22,7 +22,7 @@ void XmlDescription::WriteActionsXml(uint32_t block, std::string_view prefix)
 
 void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
 {
-    const std::string opcode = Unsigned(a.opcode);
+    const AsUnsigned opcode{a.opcode};
     const std::string_view element = orvkit::formats::ElementOf(a.form);
     switch (a.form) {
     case ActionForm::None:
@@ -30,7 +30,7 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
         break;
     case ActionForm::AlignedNumber:
         out_ << prefix << '<' << element << " action=\"" << opcode << "\" pos=\""
-             << Dec(uint32_t(a.number)) << "\" />\n";
+             << AsDec{uint32_t(a.number)} << "\" />\n";
         break;
     case ActionForm::AddressAndTarget:
         out_ << prefix << '<' << element << " str1=\"" << Escaped{a.text} << "\" str2=\""
@@ -42,7 +42,7 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
         out_ << prefix << '<' << element << ">\n";
         for (uint32_t i = 0; i < a.count; ++i) {
             out_ << prefix << (pool ? "\t<constant val=\"" : "\t<data value=\"")
-                 << Dec(orvkit::formats::TableEntry(qel_, a, i)) << "\" />\n";
+                 << AsDec{orvkit::formats::TableEntry(qel_, a, i)} << "\" />\n";
         }
         out_ << prefix << "</" << element << ">\n";
         break;
@@ -53,17 +53,17 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
         break;
     case ActionForm::Function2:
         out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" flags=\""
-             << Dec(a.flags) << "\" size=\"" << Dec(a.size) << "\">\n";
+             << AsDec{a.flags} << "\" size=\"" << AsDec{a.size} << "\">\n";
         for (uint32_t i = 0; i < a.count; ++i) {
             const orvkit::formats::FunctionParam param = orvkit::formats::Parameter(qel_, a, i);
-            out_ << prefix << "\t<argument reg=\"" << Dec(param.reg) << "\" name=\""
+            out_ << prefix << "\t<argument reg=\"" << AsDec{param.reg} << "\" name=\""
                  << Escaped{param.name} << "\" />\n";
         }
         out_ << prefix << "</" << element << ">\n";
         break;
     case ActionForm::Function:
         out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" size=\""
-             << Dec(a.size) << "\">\n";
+             << AsDec{a.size} << "\">\n";
         for (uint32_t i = 0; i < a.count; ++i) {
             out_ << prefix << "\t<argument name=\""
                  << Escaped{orvkit::formats::Parameter(qel_, a, i).name} << "\" />\n";
@@ -72,25 +72,25 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
         break;
     case ActionForm::FiveWords:
         // The Try action: its five words, read back by qelbuild into the same bytes.
-        out_ << prefix << '<' << element << " w1=\"" << Dec(a.words[0]) << "\" w2=\""
-             << Dec(a.words[1]) << "\" w3=\"" << Dec(a.words[2]) << "\" w4=\"" << Dec(a.words[3])
-             << "\" w5=\"" << Dec(a.words[4]) << "\" />\n";
+        out_ << prefix << '<' << element << " w1=\"" << AsDec{a.words[0]} << "\" w2=\""
+             << AsDec{a.words[1]} << "\" w3=\"" << AsDec{a.words[2]} << "\" w4=\""
+             << AsDec{a.words[3]} << "\" w5=\"" << AsDec{a.words[4]} << "\" />\n";
         break;
     case ActionForm::Byte:
         out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
-             << Unsigned(a.byte) << "\" />\n";
+             << AsUnsigned{a.byte} << "\" />\n";
         break;
     case ActionForm::Short:
         out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
-             << Unsigned(a.shortValue) << "\" />\n";
+             << AsUnsigned{a.shortValue} << "\" />\n";
         break;
     case ActionForm::Float:
         out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
-             << Fixed(a.floatValue) << "\" />\n";
+             << AsFixed{a.floatValue} << "\" />\n";
         break;
     case ActionForm::Long:
         out_ << prefix << '<' << element << " action=\"" << opcode << "\" val=\""
-             << Dec(uint32_t(a.number)) << "\" />\n";
+             << AsDec{uint32_t(a.number)} << "\" />\n";
         break;
     }
 }

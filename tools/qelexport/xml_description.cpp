@@ -5,8 +5,9 @@
 
 namespace qelexport {
 
-using orvkit::base::Dec;
-using orvkit::base::Fixed;
+using orvkit::base::AsDec;
+using orvkit::base::AsFixed;
+using orvkit::base::AsUnsigned;
 using orvkit::formats::FrameOwner;
 
 namespace {
@@ -34,30 +35,45 @@ const FrameIndent& IndentOf(FrameOwner owner)
 }
 
 // A packed colour as four attributes, red from the top byte down to alpha.
-std::string SplitColor(uint32_t color)
+struct SplitColor {
+    uint32_t color;
+};
+orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, SplitColor split)
 {
-    return "red=\"" + std::to_string(color >> 24) + "\" green=\"" +
-           std::to_string(color >> 16 & 0xFF) + "\" blue=\"" + std::to_string(color >> 8 & 0xFF) +
-           "\" alpha=\"" + std::to_string(color & 0xFF) + "\"";
+    const uint32_t c = split.color;
+    return out << "red=\"" << AsUnsigned{c >> 24} << "\" green=\"" << AsUnsigned{c >> 16 & 0xFF}
+               << "\" blue=\"" << AsUnsigned{c >> 8 & 0xFF} << "\" alpha=\"" << AsUnsigned{c & 0xFF}
+               << '"';
 }
 
-std::string BoundsAttributes(const orvkit::formats::Bounds& b)
+struct BoundsAttributes {
+    const orvkit::formats::Bounds& b;
+};
+orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, BoundsAttributes bounds)
 {
-    return "top=\"" + Fixed(b.top) + "\" left=\"" + Fixed(b.left) + "\" bottom=\"" +
-           Fixed(b.bottom) + "\" right=\"" + Fixed(b.right) + "\"";
+    const orvkit::formats::Bounds& b = bounds.b;
+    return out << "top=\"" << AsFixed{b.top} << "\" left=\"" << AsFixed{b.left} << "\" bottom=\""
+               << AsFixed{b.bottom} << "\" right=\"" << AsFixed{b.right} << '"';
 }
 
-std::string MatrixAttributes(const orvkit::formats::Matrix& m)
+struct MatrixAttributes {
+    const orvkit::formats::Matrix& m;
+};
+orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, MatrixAttributes matrix)
 {
-    return "rotm00=\"" + Fixed(m.rotm00) + "\" rotm01=\"" + Fixed(m.rotm01) + "\" rotm10=\"" +
-           Fixed(m.rotm10) + "\" rotm11=\"" + Fixed(m.rotm11) + "\" tx=\"" + Fixed(m.tx) +
-           "\" ty=\"" + Fixed(m.ty) + "\"";
+    const orvkit::formats::Matrix& m = matrix.m;
+    return out << "rotm00=\"" << AsFixed{m.rotm00} << "\" rotm01=\"" << AsFixed{m.rotm01}
+               << "\" rotm10=\"" << AsFixed{m.rotm10} << "\" rotm11=\"" << AsFixed{m.rotm11}
+               << "\" tx=\"" << AsFixed{m.tx} << "\" ty=\"" << AsFixed{m.ty} << '"';
 }
 
 }  // namespace
 
 orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, Escaped escaped)
 {
+    // Most texts hold nothing to escape and go out as they are.
+    if (!orvkit::base::NeedsXmlEscape(escaped.text))
+        return out << escaped.text;
     return out << orvkit::base::XmlEscaped(escaped.text);
 }
 
@@ -73,7 +89,7 @@ void XmlDescription::OnImports(const std::vector<orvkit::formats::Import>& impor
     out_ << "\t\t<imports>\n";
     for (const orvkit::formats::Import& import : imports) {
         out_ << "\t\t\t<import name=\"" << Escaped{import.name} << "\" movie=\""
-             << Escaped{import.movie} << "\" character=\"" << Dec(import.character) << "\" />\n";
+             << Escaped{import.movie} << "\" character=\"" << AsDec{import.character} << "\" />\n";
     }
     out_ << "\t\t</imports>\n";
 }
@@ -82,8 +98,8 @@ void XmlDescription::OnExports(const std::vector<orvkit::formats::Export>& expor
 {
     out_ << "\t\t<exports>\n";
     for (const orvkit::formats::Export& e : exports) {
-        out_ << "\t\t\t<export character=\"" << Dec(e.character) << "\" name=\"" << Escaped{e.name}
-             << "\" />\n";
+        out_ << "\t\t\t<export character=\"" << AsDec{e.character} << "\" name=\""
+             << Escaped{e.name} << "\" />\n";
     }
     out_ << "\t\t</exports>\n";
 }
@@ -96,7 +112,7 @@ void XmlDescription::BeginFrames(uint32_t frameCount, FrameOwner owner)
 
 void XmlDescription::BeginFrame(uint32_t index, FrameOwner owner)
 {
-    out_ << IndentOf(owner).frame << "<frame id=\"" << Dec(index) << "\">\n";
+    out_ << IndentOf(owner).frame << "<frame id=\"" << AsDec{index} << "\">\n";
 }
 
 void XmlDescription::OnActionItem(uint32_t block, FrameOwner owner)
@@ -110,24 +126,24 @@ void XmlDescription::OnActionItem(uint32_t block, FrameOwner owner)
 void XmlDescription::OnFrameLabel(const orvkit::formats::FrameLabel& label, FrameOwner owner)
 {
     out_ << IndentOf(owner).item << "<framelabel label=\"" << Escaped{label.label} << "\" frame=\""
-         << Dec(label.frame) << "\" />\n";
+         << AsDec{label.frame} << "\" />\n";
 }
 
 void XmlDescription::OnPlaceObject(const orvkit::formats::PlaceObject& place, FrameOwner owner)
 {
     const FrameIndent& indent = IndentOf(owner);
-    out_ << indent.item << "<placeobject flags=\"" << Dec(place.flags) << "\" depth=\""
-         << Dec(place.depth) << "\" character=\"" << Dec(place.character) << "\" "
-         << MatrixAttributes(place.matrix) << ' ' << SplitColor(place.color) << " ratio=\""
-         << Fixed(place.ratio) << "\" clipdepth=\"" << Dec(place.clipdepth) << "\" unknown=\""
-         << Dec(place.unknown) << "\">\n";
+    out_ << indent.item << "<placeobject flags=\"" << AsDec{place.flags} << "\" depth=\""
+         << AsDec{place.depth} << "\" character=\"" << AsDec{place.character} << "\" "
+         << MatrixAttributes{place.matrix} << ' ' << SplitColor{place.color} << " ratio=\""
+         << AsFixed{place.ratio} << "\" clipdepth=\"" << AsDec{place.clipdepth} << "\" unknown=\""
+         << AsDec{place.unknown} << "\">\n";
     if (place.name)
         out_ << indent.inner << "<poname name=\"" << Escaped{*place.name} << "\" />\n";
     if (place.clipActions) {
         out_ << indent.inner << "<clipactions>\n";
         for (const orvkit::formats::ClipAction& clip : *place.clipActions) {
-            out_ << indent.inner << "<clipaction flags=\"" << Dec(clip.flags) << "\" flags2=\""
-                 << Dec(clip.flags2) << "\">\n";
+            out_ << indent.inner << "<clipaction flags=\"" << AsDec{clip.flags} << "\" flags2=\""
+                 << AsDec{clip.flags2} << "\">\n";
             WriteActionsXml(clip.block, indent.clipActions);
             out_ << indent.clipClose << "</clipaction>\n";
         }
@@ -138,18 +154,18 @@ void XmlDescription::OnPlaceObject(const orvkit::formats::PlaceObject& place, Fr
 
 void XmlDescription::OnRemoveObject(uint32_t depth, FrameOwner owner)
 {
-    out_ << IndentOf(owner).item << "<removeobject depth=\"" << Dec(depth) << "\" />\n";
+    out_ << IndentOf(owner).item << "<removeobject depth=\"" << AsDec{depth} << "\" />\n";
 }
 
 void XmlDescription::OnBackgroundColor(uint32_t color, FrameOwner owner)
 {
-    out_ << IndentOf(owner).item << "<background color=\"" << Dec(color) << "\" />\n";
+    out_ << IndentOf(owner).item << "<background color=\"" << AsDec{color} << "\" />\n";
 }
 
 void XmlDescription::OnInitAction(uint32_t sprite, uint32_t block, FrameOwner owner)
 {
     const FrameIndent& indent = IndentOf(owner);
-    out_ << indent.item << "<initaction sprite=\"" << Dec(sprite) << "\">\n";
+    out_ << indent.item << "<initaction sprite=\"" << AsDec{sprite} << "\">\n";
     WriteActionsXml(block, indent.initActions);
     out_ << indent.item << "</initaction>\n";
 }
@@ -172,7 +188,7 @@ void XmlDescription::BeginCharacters()
 
 void XmlDescription::OnEmptySlot(uint32_t slot)
 {
-    out_ << "\t<empty id = \"" << Dec(slot) << "\" />\n";
+    out_ << "\t<empty id = \"" << AsDec{slot} << "\" />\n";
 }
 
 void XmlDescription::OnOtherKind(uint32_t, uint32_t)
@@ -182,17 +198,17 @@ void XmlDescription::OnOtherKind(uint32_t, uint32_t)
 
 void XmlDescription::OnShape(uint32_t slot, const orvkit::formats::Shape& shape)
 {
-    out_ << "\t<shape id=\"" << Dec(slot) << "\" " << BoundsAttributes(shape.bounds)
-         << " geometry=\"" << Dec(shape.geometry) << "\" />\n";
+    out_ << "\t<shape id=\"" << AsDec{slot} << "\" " << BoundsAttributes{shape.bounds}
+         << " geometry=\"" << AsDec{shape.geometry} << "\" />\n";
 }
 
 void XmlDescription::OnEditText(uint32_t slot, const orvkit::formats::EditText& edit)
 {
-    out_ << "\t<edittext id=\"" << Dec(slot) << "\" " << BoundsAttributes(edit.bounds) << " font=\""
-         << Dec(edit.font) << "\" alignment=\"" << Dec(edit.alignment) << "\" "
-         << SplitColor(edit.color) << " height=\"" << Fixed(edit.height) << "\" readonly=\""
-         << Dec(edit.readonly) << "\" multiline=\"" << Dec(edit.multiline) << "\" wordwrap=\""
-         << Dec(edit.wordwrap) << "\">\n";
+    out_ << "\t<edittext id=\"" << AsDec{slot} << "\" " << BoundsAttributes{edit.bounds}
+         << " font=\"" << AsDec{edit.font} << "\" alignment=\"" << AsDec{edit.alignment} << "\" "
+         << SplitColor{edit.color} << " height=\"" << AsFixed{edit.height} << "\" readonly=\""
+         << AsDec{edit.readonly} << "\" multiline=\"" << AsDec{edit.multiline} << "\" wordwrap=\""
+         << AsDec{edit.wordwrap} << "\">\n";
     if (edit.text)
         out_ << "\t\t<ettext text=\"" << Escaped{*edit.text} << "\" />\n";
     if (edit.variable)
@@ -202,11 +218,11 @@ void XmlDescription::OnEditText(uint32_t slot, const orvkit::formats::EditText& 
 
 void XmlDescription::OnFont(uint32_t slot, const orvkit::formats::Font& font)
 {
-    out_ << "\t<font id=\"" << Dec(slot) << "\" name=\"" << Escaped{font.name} << "\">\n";
+    out_ << "\t<font id=\"" << AsDec{slot} << "\" name=\"" << Escaped{font.name} << "\">\n";
     if (!font.glyphs.empty()) {
         out_ << "\t\t<glyphs>\n";
         for (uint32_t glyph : font.glyphs)
-            out_ << "\t\t\t<glyph id=\"" << Dec(glyph) << "\" />\n";
+            out_ << "\t\t\t<glyph id=\"" << AsDec{glyph} << "\" />\n";
         out_ << "\t\t</glyphs>\n";
     }
     out_ << "\t</font>\n";
@@ -214,33 +230,33 @@ void XmlDescription::OnFont(uint32_t slot, const orvkit::formats::Font& font)
 
 void XmlDescription::OnButton(uint32_t slot, const orvkit::formats::Button& button)
 {
-    out_ << "\t<button id=\"" << Dec(slot) << "\" " << BoundsAttributes(button.bounds) << ">\n";
+    out_ << "\t<button id=\"" << AsDec{slot} << "\" " << BoundsAttributes{button.bounds} << ">\n";
     if (!button.triangles.empty()) {
         out_ << "\t\t<vertexes>\n";
         for (const orvkit::formats::ButtonVertex& v : button.vertices) {
-            out_ << "\t\t\t<vertex x=\"" << Fixed(v.x) << "\" y=\"" << Fixed(v.y) << "\" />\n";
+            out_ << "\t\t\t<vertex x=\"" << AsFixed{v.x} << "\" y=\"" << AsFixed{v.y} << "\" />\n";
         }
         out_ << "\t\t</vertexes>\n"
              << "\t\t<triangles>\n";
         for (const orvkit::formats::ButtonTriangle& t : button.triangles) {
-            out_ << "\t\t\t<triangle v1=\"" << Dec(t.v1) << "\" v2=\"" << Dec(t.v2) << "\" v3=\""
-                 << Dec(t.v3) << "\" />\n";
+            out_ << "\t\t\t<triangle v1=\"" << AsDec{t.v1} << "\" v2=\"" << AsDec{t.v2}
+                 << "\" v3=\"" << AsDec{t.v3} << "\" />\n";
         }
         out_ << "\t\t</triangles>\n";
     }
     if (!button.records.empty()) {
         out_ << "\t\t<buttonrecords>\n";
         for (const orvkit::formats::ButtonRecord& r : button.records) {
-            out_ << "\t\t\t<buttonrecord flags=\"" << Dec(r.flags) << "\" character=\""
-                 << Dec(r.character) << "\" depth=\"" << Dec(r.depth) << "\" "
-                 << MatrixAttributes(r.matrix) << " />\n";
+            out_ << "\t\t\t<buttonrecord flags=\"" << AsDec{r.flags} << "\" character=\""
+                 << AsDec{r.character} << "\" depth=\"" << AsDec{r.depth} << "\" "
+                 << MatrixAttributes{r.matrix} << " />\n";
         }
         out_ << "\t\t</buttonrecords>\n";
     }
     if (!button.actions.empty()) {
         out_ << "\t\t<buttonactions>\n";
         for (const orvkit::formats::ButtonAction& action : button.actions) {
-            out_ << "\t\t\t<buttonaction flags=\"" << Dec(action.flags) << "\">\n";
+            out_ << "\t\t\t<buttonaction flags=\"" << AsDec{action.flags} << "\">\n";
             WriteActionsXml(action.block, "\t\t\t\t");
             out_ << "\t\t\t</buttonaction>\n";
         }
@@ -251,7 +267,7 @@ void XmlDescription::OnButton(uint32_t slot, const orvkit::formats::Button& butt
 
 void XmlDescription::BeginSprite(uint32_t slot, uint32_t)
 {
-    out_ << "\t<sprite id=\"" << Dec(slot) << "\" >\n";
+    out_ << "\t<sprite id=\"" << AsDec{slot} << "\" >\n";
 }
 
 void XmlDescription::EndSprite(uint32_t)
@@ -261,33 +277,33 @@ void XmlDescription::EndSprite(uint32_t)
 
 void XmlDescription::OnImage(uint32_t slot, const orvkit::formats::Image& image)
 {
-    out_ << "\t<image id=\"" << Dec(slot) << "\" image=\"" << Dec(image.image) << "\" />\n";
+    out_ << "\t<image id=\"" << AsDec{slot} << "\" image=\"" << AsDec{image.image} << "\" />\n";
 }
 
 void XmlDescription::OnMorph(uint32_t slot, const orvkit::formats::Morph& morph)
 {
-    out_ << "\t<morph id=\"" << Dec(slot) << "\" start=\"" << Dec(morph.start) << "\" end=\""
-         << Dec(morph.end) << "\" />\n";
+    out_ << "\t<morph id=\"" << AsDec{slot} << "\" start=\"" << AsDec{morph.start} << "\" end=\""
+         << AsDec{morph.end} << "\" />\n";
 }
 
 void XmlDescription::OnStaticText(uint32_t slot, const orvkit::formats::StaticText& text)
 {
-    out_ << "\t<text id=\"" << Dec(slot) << "\" " << BoundsAttributes(text.bounds) << ' '
-         << MatrixAttributes(text.matrix) << " >\n";
+    out_ << "\t<text id=\"" << AsDec{slot} << "\" " << BoundsAttributes{text.bounds} << ' '
+         << MatrixAttributes{text.matrix} << " >\n";
     if (!text.records.empty()) {
         out_ << "\t\t<records>\n";
         for (const orvkit::formats::TextRecord& r : text.records) {
-            out_ << "\t\t<record font=\"" << Dec(r.font) << "\" red=\"" << Fixed(r.red)
-                 << "\" green=\"" << Fixed(r.green) << "\" blue=\"" << Fixed(r.blue)
-                 << "\" alpha=\"" << Fixed(r.alpha) << "\" u1=\"" << Fixed(r.u1) << "\" u2=\""
-                 << Fixed(r.u2) << "\" u3=\"" << Fixed(r.u3) << "\" u4=\"" << Fixed(r.u4)
-                 << "\" tx=\"" << Fixed(r.tx) << "\" ty=\"" << Fixed(r.ty) << "\" height=\""
-                 << Fixed(r.height) << "\">\n";
+            out_ << "\t\t<record font=\"" << AsDec{r.font} << "\" red=\"" << AsFixed{r.red}
+                 << "\" green=\"" << AsFixed{r.green} << "\" blue=\"" << AsFixed{r.blue}
+                 << "\" alpha=\"" << AsFixed{r.alpha} << "\" u1=\"" << AsFixed{r.u1} << "\" u2=\""
+                 << AsFixed{r.u2} << "\" u3=\"" << AsFixed{r.u3} << "\" u4=\"" << AsFixed{r.u4}
+                 << "\" tx=\"" << AsFixed{r.tx} << "\" ty=\"" << AsFixed{r.ty} << "\" height=\""
+                 << AsFixed{r.height} << "\">\n";
             if (!r.glyphs.empty()) {
                 out_ << "\t\t<glyphs>\n";
                 for (const orvkit::formats::TextGlyph& g : r.glyphs) {
-                    out_ << "\t\t\t<glyph index=\"" << Dec(g.index) << "\" advance=\""
-                         << Dec(uint32_t(g.advance)) << "\" />\n";
+                    out_ << "\t\t\t<glyph index=\"" << AsDec{g.index} << "\" advance=\""
+                         << AsDec{uint32_t(g.advance)} << "\" />\n";
                 }
                 out_ << "\t\t</glyphs>\n";
             }

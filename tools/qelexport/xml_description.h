@@ -13,8 +13,8 @@
 
 namespace qelexport {
 
-// A text written inside an attribute, with "&", "<", ">" and '"' as the standard entities, so
-// that it reads back unchanged.
+// A text written inside an attribute, with "&", "<", ">" and '"' as the standard entities and a
+// carriage return as a character reference, so that it reads back unchanged.
 struct Escaped {
     std::string_view text;
 };

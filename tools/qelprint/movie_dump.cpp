@@ -7,16 +7,16 @@
 
 namespace qelprint {
 
-using orvkit::base::Dec;
-using orvkit::base::Fixed;
-using orvkit::base::Hex;
+using orvkit::base::AsDec;
+using orvkit::base::AsFixed;
+using orvkit::base::AsHex;
 using orvkit::formats::FrameOwner;
 
 void MovieDump::OnHead(const orvkit::formats::MovieHead& head)
 {
     out_ << "Movie Clip:\n"
-         << "Screen Size " << Dec(head.width) << ' ' << Dec(head.height) << '\n'
-         << "Unknown " << Dec(head.unknown) << '\n';
+         << "Screen Size " << AsDec{head.width} << ' ' << AsDec{head.height} << '\n'
+         << "Unknown " << AsDec{head.unknown} << '\n';
 }
 
 void MovieDump::OnImports(const std::vector<orvkit::formats::Import>& imports)
@@ -24,7 +24,7 @@ void MovieDump::OnImports(const std::vector<orvkit::formats::Import>& imports)
     out_ << "Imports:\n";
     for (const orvkit::formats::Import& import : imports) {
         out_ << "\tCharacter " << import.name << " imported from movie " << import.movie
-             << " at position " << Dec(import.character) << '\n';
+             << " at position " << AsDec{import.character} << '\n';
     }
 }
 
@@ -32,13 +32,13 @@ void MovieDump::OnExports(const std::vector<orvkit::formats::Export>& exports)
 {
     out_ << "Exports:\n";
     for (const orvkit::formats::Export& e : exports) {
-        out_ << "\tCharacter " << Dec(e.character) << " exported as " << e.name << '\n';
+        out_ << "\tCharacter " << AsDec{e.character} << " exported as " << e.name << '\n';
     }
 }
 
 void MovieDump::BeginFrame(uint32_t index, FrameOwner)
 {
-    out_ << "Frame " << Dec(index) << ":\n";
+    out_ << "Frame " << AsDec{index} << ":\n";
 }
 
 bool MovieDump::ReadsItem(uint32_t kind, FrameOwner owner)
@@ -58,8 +58,8 @@ void MovieDump::OnFrameLabel(const orvkit::formats::FrameLabel& label, FrameOwne
 {
     out_ << "\tFrame Label:\n"
          << "\tLabel \"" << label.label << "\"\n"
-         << "\tFlags " << Hex(label.flags) << '\n'
-         << "\tFrame " << Dec(label.frame) << '\n';
+         << "\tFlags " << AsHex{label.flags} << '\n'
+         << "\tFrame " << AsDec{label.frame} << '\n';
 }
 
 void MovieDump::OnPlaceObject(const orvkit::formats::PlaceObject& place, FrameOwner)
@@ -73,22 +73,22 @@ void MovieDump::OnPlaceObject(const orvkit::formats::PlaceObject& place, FrameOw
     for (int i = 0; i < 8; ++i)
         out_ << kFlagLines[i] << Flag(place.flags & (0x80u >> i)) << '\n';
     const orvkit::formats::Matrix& m = place.matrix;
-    out_ << "\tDepth " << Dec(place.depth) << '\n'
-         << "\tCharacter " << Dec(place.character) << '\n'
-         << "\tRotate/Scale " << Fixed(m.rotm00) << ' ' << Fixed(m.rotm01) << ' ' << Fixed(m.rotm10)
-         << ' ' << Fixed(m.rotm11) << '\n'
-         << "\tTranslate " << Fixed(m.tx) << ' ' << Fixed(m.ty) << '\n'
-         << "\tColor Transform " << Dec(place.color) << '\n'
-         << "\tUnknown " << Dec(place.unknown) << '\n'
-         << "\tRatio " << Fixed(place.ratio) << '\n';
+    out_ << "\tDepth " << AsDec{place.depth} << '\n'
+         << "\tCharacter " << AsDec{place.character} << '\n'
+         << "\tRotate/Scale " << AsFixed{m.rotm00} << ' ' << AsFixed{m.rotm01} << ' '
+         << AsFixed{m.rotm10} << ' ' << AsFixed{m.rotm11} << '\n'
+         << "\tTranslate " << AsFixed{m.tx} << ' ' << AsFixed{m.ty} << '\n'
+         << "\tColor Transform " << AsDec{place.color} << '\n'
+         << "\tUnknown " << AsDec{place.unknown} << '\n'
+         << "\tRatio " << AsFixed{place.ratio} << '\n';
     if (place.name)
         out_ << "\tName \"" << *place.name << "\"\n";
-    out_ << "\tClip Depth " << Dec(place.clipdepth) << '\n';
+    out_ << "\tClip Depth " << AsDec{place.clipdepth} << '\n';
     if (place.clipActions) {
         out_ << "\tClip Actions:\n";
         for (const orvkit::formats::ClipAction& clip : *place.clipActions) {
-            out_ << "\tFlags " << Hex(clip.flags) << '\n'
-                 << "\tFlags2 " << Hex(clip.flags2) << '\n';
+            out_ << "\tFlags " << AsHex{clip.flags} << '\n'
+                 << "\tFlags2 " << AsHex{clip.flags2} << '\n';
             PrintActions(clip.block, "\t\t");
         }
     }
@@ -97,30 +97,30 @@ void MovieDump::OnPlaceObject(const orvkit::formats::PlaceObject& place, FrameOw
 void MovieDump::OnRemoveObject(uint32_t depth, FrameOwner)
 {
     out_ << "\tRemove Object:\n"
-         << "\tDepth " << Dec(depth) << '\n';
+         << "\tDepth " << AsDec{depth} << '\n';
 }
 
 void MovieDump::OnBackgroundColor(uint32_t color, FrameOwner)
 {
     out_ << "\tBackground Color:\n"
-         << "\tColor " << Hex(color) << '\n';
+         << "\tColor " << AsHex{color} << '\n';
 }
 
 void MovieDump::OnInitAction(uint32_t sprite, uint32_t block, FrameOwner)
 {
-    out_ << "\tInitAction for sprite " << Dec(sprite) << ":\n";
+    out_ << "\tInitAction for sprite " << AsDec{sprite} << ":\n";
     PrintActions(block, "\t\t");
 }
 
 void MovieDump::BeginSlot(uint32_t slot)
 {
-    out_ << "Character " << Dec(slot) << ":\n";
+    out_ << "Character " << AsDec{slot} << ":\n";
 }
 
 void MovieDump::PrintBounds(const orvkit::formats::Bounds& b)
 {
-    out_ << "Bounds " << Fixed(b.top) << ' ' << Fixed(b.left) << ' ' << Fixed(b.bottom) << ' '
-         << Fixed(b.right) << '\n';
+    out_ << "Bounds " << AsFixed{b.top} << ' ' << AsFixed{b.left} << ' ' << AsFixed{b.bottom} << ' '
+         << AsFixed{b.right} << '\n';
 }
 
 void MovieDump::OnShape(uint32_t, const orvkit::formats::Shape& shape)
@@ -141,10 +141,10 @@ void MovieDump::OnEditText(uint32_t, const orvkit::formats::EditText& edit)
 {
     out_ << "EditText:\n";
     PrintBounds(edit.bounds);
-    out_ << "Font " << Dec(edit.font) << '\n'
-         << "Alignment " << Dec(edit.alignment) << '\n'
-         << "Color " << Hex(edit.color) << '\n'
-         << "Font Height " << Fixed(edit.height) << '\n'
+    out_ << "Font " << AsDec{edit.font} << '\n'
+         << "Alignment " << AsDec{edit.alignment} << '\n'
+         << "Color " << AsHex{edit.color} << '\n'
+         << "Font Height " << AsFixed{edit.height} << '\n'
          << "Read Only " << Flag(edit.readonly) << '\n'
          << "Multiline " << Flag(edit.multiline) << '\n'
          << "Word Wrap " << Flag(edit.wordwrap) << '\n';
@@ -164,7 +164,7 @@ void MovieDump::OnFont(uint32_t, const orvkit::formats::Font& font)
     for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
         if (i != 0)
             out_ << ',';
-        out_ << Dec(font.glyphs[i]);
+        out_ << AsDec{font.glyphs[i]};
     }
     out_ << '\n';
 }
@@ -175,20 +175,20 @@ void MovieDump::PrintVertex(const orvkit::formats::Button& button, uint16_t inde
         out_ << kPlaceholder;
         return;
     }
-    out_ << Fixed(button.vertices[index].x) << ' ' << Fixed(button.vertices[index].y);
+    out_ << AsFixed{button.vertices[index].x} << ' ' << AsFixed{button.vertices[index].y};
 }
 
 void MovieDump::OnButton(uint32_t, const orvkit::formats::Button& button)
 {
     out_ << "Button:\n"
-         << "Unknown " << Dec(button.unknown) << '\n'
-         << "Unknown2 " << Dec(button.unknown2) << '\n';
+         << "Unknown " << AsDec{button.unknown} << '\n'
+         << "Unknown2 " << AsDec{button.unknown2} << '\n';
     PrintBounds(button.bounds);
     if (!button.triangles.empty()) {
         out_ << "Triangles:\n";
         for (std::size_t i = 0; i < button.triangles.size(); ++i) {
             const orvkit::formats::ButtonTriangle& t = button.triangles[i];
-            out_ << "\tTriangle " << Dec(uint32_t(i)) << " v1 ";
+            out_ << "\tTriangle " << AsDec{uint32_t(i)} << " v1 ";
             PrintVertex(button, t.v1);
             out_ << " v2 ";
             PrintVertex(button, t.v2);
@@ -200,21 +200,21 @@ void MovieDump::OnButton(uint32_t, const orvkit::formats::Button& button)
     for (std::size_t i = 0; i < button.records.size(); ++i) {
         const orvkit::formats::ButtonRecord& r = button.records[i];
         const orvkit::formats::Matrix& m = r.matrix;
-        out_ << "Record " << Dec(uint32_t(i)) << ":\n"
-             << "\tFlags " << Hex(r.flags) << '\n'
-             << "\tCharacter " << Dec(r.character) << '\n'
-             << "\tDepth " << Dec(r.depth) << '\n'
-             << "\tRotate/Scale " << Fixed(m.rotm00) << ' ' << Fixed(m.rotm01) << ' '
-             << Fixed(m.rotm10) << ' ' << Fixed(m.rotm11) << '\n'
-             << "\tTranslate " << Fixed(m.tx) << ' ' << Fixed(m.ty) << '\n'
-             << "\tColor " << Fixed(r.red) << ' ' << Fixed(r.green) << ' ' << Fixed(r.blue) << ' '
-             << Fixed(r.alpha) << '\n'
-             << "\tUnknown " << Fixed(r.u1) << ' ' << Fixed(r.u2) << ' ' << Fixed(r.u3) << ' '
-             << Fixed(r.u4) << '\n';
+        out_ << "Record " << AsDec{uint32_t(i)} << ":\n"
+             << "\tFlags " << AsHex{r.flags} << '\n'
+             << "\tCharacter " << AsDec{r.character} << '\n'
+             << "\tDepth " << AsDec{r.depth} << '\n'
+             << "\tRotate/Scale " << AsFixed{m.rotm00} << ' ' << AsFixed{m.rotm01} << ' '
+             << AsFixed{m.rotm10} << ' ' << AsFixed{m.rotm11} << '\n'
+             << "\tTranslate " << AsFixed{m.tx} << ' ' << AsFixed{m.ty} << '\n'
+             << "\tColor " << AsFixed{r.red} << ' ' << AsFixed{r.green} << ' ' << AsFixed{r.blue}
+             << ' ' << AsFixed{r.alpha} << '\n'
+             << "\tUnknown " << AsFixed{r.u1} << ' ' << AsFixed{r.u2} << ' ' << AsFixed{r.u3} << ' '
+             << AsFixed{r.u4} << '\n';
     }
     for (std::size_t i = 0; i < button.actions.size(); ++i) {
-        out_ << "Button Action Record " << Dec(uint32_t(i)) << ":\n"
-             << "\tFlags " << Hex(button.actions[i].flags) << '\n';
+        out_ << "Button Action Record " << AsDec{uint32_t(i)} << ":\n"
+             << "\tFlags " << AsHex{button.actions[i].flags} << '\n';
         PrintActions(button.actions[i].block, "\t");
     }
 }
@@ -231,21 +231,22 @@ void MovieDump::OnImage(uint32_t, const orvkit::formats::Image& image)
     const std::string texture = "qel_" + in_.base + "_";
     if (auto rects = in_.images.rects.find(number); rects != in_.images.rects.end()) {
         for (const orvkit::formats::ImageRect& r : rects->second) {
-            out_ << texture << Dec(image.image) << ".tga " << Dec(r.rect[0]) << ' '
-                 << Dec(r.rect[1]) << ' ' << Dec(r.rect[2]) << ' ' << Dec(r.rect[3]) << '\n';
+            out_ << texture << AsDec{image.image} << ".tga " << AsDec{std::uint32_t(r.rect[0])}
+                 << ' ' << AsDec{std::uint32_t(r.rect[1])} << ' ' << AsDec{std::uint32_t(r.rect[2])}
+                 << ' ' << AsDec{std::uint32_t(r.rect[3])} << '\n';
         }
     }
     if (auto links = in_.images.links.find(number); links != in_.images.links.end()) {
         for (const orvkit::formats::ImageLink& l : links->second)
-            out_ << texture << Dec(l.linked) << ".tga\n";
+            out_ << texture << AsDec{std::uint32_t(l.linked)} << ".tga\n";
     }
 }
 
 void MovieDump::OnMorph(uint32_t, const orvkit::formats::Morph& morph)
 {
     out_ << "Morph:\n"
-         << "Start Shape: " << Dec(morph.start) << '\n'
-         << "End Shape: " << Dec(morph.end) << '\n';
+         << "Start Shape: " << AsDec{morph.start} << '\n'
+         << "End Shape: " << AsDec{morph.end} << '\n';
 }
 
 void MovieDump::OnStaticText(uint32_t, const orvkit::formats::StaticText& text)
@@ -253,24 +254,25 @@ void MovieDump::OnStaticText(uint32_t, const orvkit::formats::StaticText& text)
     const orvkit::formats::Matrix& m = text.matrix;
     out_ << "Text:\n";
     PrintBounds(text.bounds);
-    out_ << "\tRotate/Scale " << Fixed(m.rotm00) << ' ' << Fixed(m.rotm01) << ' ' << Fixed(m.rotm10)
-         << ' ' << Fixed(m.rotm11) << '\n'
-         << "\tTranslate " << Fixed(m.tx) << ' ' << Fixed(m.ty) << '\n';
+    out_ << "\tRotate/Scale " << AsFixed{m.rotm00} << ' ' << AsFixed{m.rotm01} << ' '
+         << AsFixed{m.rotm10} << ' ' << AsFixed{m.rotm11} << '\n'
+         << "\tTranslate " << AsFixed{m.tx} << ' ' << AsFixed{m.ty} << '\n';
     for (std::size_t i = 0; i < text.records.size(); ++i) {
         const orvkit::formats::TextRecord& r = text.records[i];
-        out_ << "Record " << Dec(uint32_t(i)) << ":\n"
-             << "\tFont " << Dec(r.font) << '\n'
-             << "\tColor " << Fixed(r.red) << ' ' << Fixed(r.green) << ' ' << Fixed(r.blue) << ' '
-             << Fixed(r.alpha) << '\n'
-             << "\tUnknown " << Fixed(r.u1) << ' ' << Fixed(r.u2) << ' ' << Fixed(r.u3) << ' '
-             << Fixed(r.u4) << '\n'
-             << "\tOffset " << Fixed(r.tx) << ' ' << Fixed(r.ty) << '\n'
-             << "\tHeight " << Fixed(r.height) << '\n';
+        out_ << "Record " << AsDec{uint32_t(i)} << ":\n"
+             << "\tFont " << AsDec{r.font} << '\n'
+             << "\tColor " << AsFixed{r.red} << ' ' << AsFixed{r.green} << ' ' << AsFixed{r.blue}
+             << ' ' << AsFixed{r.alpha} << '\n'
+             << "\tUnknown " << AsFixed{r.u1} << ' ' << AsFixed{r.u2} << ' ' << AsFixed{r.u3} << ' '
+             << AsFixed{r.u4} << '\n'
+             << "\tOffset " << AsFixed{r.tx} << ' ' << AsFixed{r.ty} << '\n'
+             << "\tHeight " << AsFixed{r.height} << '\n';
         if (r.glyphs.empty())
             continue;
         out_ << "\tGlyphs:\n";
         for (const orvkit::formats::TextGlyph& g : r.glyphs) {
-            out_ << "\tIndex " << Dec(g.index) << " Advance " << Dec(uint32_t(g.advance)) << '\n';
+            out_ << "\tIndex " << AsDec{g.index} << " Advance " << AsDec{uint32_t(g.advance)}
+                 << '\n';
         }
     }
 }

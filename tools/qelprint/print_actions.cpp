@@ -1,12 +1,14 @@
 // The action lines of the dump.
 #include "movie_dump.h"
 
+#include "formats/qel/opcode_table.h"
+
 namespace qelprint {
 
-using orvkit::base::Dec;
-using orvkit::base::Fixed;
-using orvkit::base::Hex;
-using orvkit::base::Unsigned;
+using orvkit::base::AsDec;
+using orvkit::base::AsFixed;
+using orvkit::base::AsHex;
+using orvkit::base::AsUnsigned;
 using orvkit::formats::Action;
 using orvkit::formats::ActionForm;
 
@@ -28,8 +30,8 @@ void MovieDump::PrintActions(uint32_t block, std::string_view indent)
 
 void MovieDump::PrintAction(const Action& action, std::string_view indent)
 {
-    const std::string_view name = orvkit::formats::HasActionName(action.opcode)
-                                      ? orvkit::formats::ActionName(action.opcode)
+    const std::string_view name = action.opcode <= orvkit::formats::kLastNamedOpcode
+                                      ? orvkit::formats::OpcodeName(action.opcode)
                                       : kPlaceholder;
     out_ << indent << name;
     switch (action.form) {
@@ -37,7 +39,7 @@ void MovieDump::PrintAction(const Action& action, std::string_view indent)
         break;
     case ActionForm::AlignedNumber:
     case ActionForm::Long:
-        out_ << ' ' << Dec(uint32_t(action.number));
+        out_ << ' ' << AsDec{uint32_t(action.number)};
         break;
     case ActionForm::AddressAndTarget:
         out_ << " \"" << action.text << "\" \"" << action.target << '"';
@@ -54,19 +56,19 @@ void MovieDump::PrintAction(const Action& action, std::string_view indent)
         }
         break;
     case ActionForm::Function2:
-        out_ << ' ' << action.text << ' ' << Hex(action.flags) << " (";
+        out_ << ' ' << action.text << ' ' << AsHex{action.flags} << " (";
         for (uint32_t i = 0; i < action.count; ++i) {
             const orvkit::formats::FunctionParam param =
                 orvkit::formats::Parameter(in_.qel, action, i);
             if (i != 0)
                 out_ << ',';
-            out_ << Dec(param.reg) << " = " << param.name;
+            out_ << AsDec{param.reg} << " = " << param.name;
         }
         out_ << ')';
         break;
     case ActionForm::FiveWords:
         for (uint32_t word : action.words)
-            out_ << ' ' << Hex(word);
+            out_ << ' ' << AsHex{word};
         break;
     case ActionForm::Function:
         out_ << ' ' << action.text << " (";
@@ -82,16 +84,16 @@ void MovieDump::PrintAction(const Action& action, std::string_view indent)
         break;
     case ActionForm::Byte:
         if (action.opcode == kZelPushByte || action.opcode == kZelPushRegister) {
-            out_ << ' ' << Unsigned(action.byte);
+            out_ << ' ' << AsUnsigned{action.byte};
         } else {
             out_ << ' ' << (action.byte < pool_.size() ? pool_[action.byte] : kPlaceholder);
         }
         break;
     case ActionForm::Short:
-        out_ << ' ' << Unsigned(action.shortValue);
+        out_ << ' ' << AsUnsigned{action.shortValue};
         break;
     case ActionForm::Float:
-        out_ << ' ' << Fixed(action.floatValue);
+        out_ << ' ' << AsFixed{action.floatValue};
         break;
     }
     out_ << '\n';
@@ -124,7 +126,7 @@ void MovieDump::PrintConstant(uint32_t index)
     if (item.type == orvkit::formats::kConstText) {
         out_ << orvkit::formats::ConstText(in_.constFile, item);
     } else {
-        out_ << Dec(item.value);
+        out_ << AsDec{item.value};
     }
 }
 

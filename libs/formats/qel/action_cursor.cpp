@@ -1,5 +1,7 @@
 #include "formats/qel/action_cursor.h"
 
+#include "formats/qel/opcode_table.h"
+
 namespace orvkit::formats {
 
 Action ActionCursor::Next()
@@ -7,7 +9,7 @@ Action ActionCursor::Next()
     Action action;
     action.position = uint32_t(cursor_);
     action.opcode = qel_.u8(cursor_);
-    action.form = FormOf(action.opcode);
+    action.form = OpcodeForm(action.opcode);
     ++cursor_;
     const uint64_t aligned = (cursor_ + 3) & ~uint64_t(3);
 

@@ -1,6 +1,7 @@
 #include "formats/qel/action_table.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "formats/qel/ascii.h"
 #include "formats/qel/opcode_table.h"
@@ -29,11 +30,22 @@ constexpr FormRow kFormElements[] = {
     {ActionForm::Long, "long"},
 };
 
+// Every row stands at the index of its form.
+constexpr bool RowsInFormOrder()
+{
+    for (std::size_t i = 0; i < std::size(kFormElements); ++i) {
+        if (static_cast<std::size_t>(kFormElements[i].form) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(RowsInFormOrder() && std::size(kFormElements) == std::size_t(ActionForm::Long) + 1);
+
 }  // namespace
 
 ActionForm FormOf(uint8_t opcode)
 {
-    return opcode <= kLastNamedOpcode ? kOpcodes[opcode].form : ActionForm::None;
+    return OpcodeForm(opcode);
 }
 
 bool HasActionName(uint8_t opcode)
@@ -48,11 +60,7 @@ std::string_view ActionName(uint8_t opcode)
 
 std::string_view ElementOf(ActionForm form)
 {
-    for (const FormRow& row : kFormElements) {
-        if (row.form == form)
-            return row.element;
-    }
-    return {};
+    return kFormElements[static_cast<std::size_t>(form)].element;
 }
 
 bool FormOfElement(std::string_view element, ActionForm& form)

@@ -230,6 +230,12 @@ constexpr bool RowsInOpcodeOrder()
 }
 static_assert(RowsInOpcodeOrder());
 
+// The operand form of an opcode; opcodes above 0xB9 carry no operands.
+constexpr ActionForm OpcodeForm(std::uint8_t opcode)
+{
+    return opcode <= kLastNamedOpcode ? kOpcodes[opcode].form : ActionForm::None;
+}
+
 // The printed name of an opcode up to 0xB9, at compile time.
 constexpr std::string_view OpcodeName(std::uint8_t opcode)
 {
