@@ -6,6 +6,7 @@
 #include "support/archive_builder.h"
 #include "support/stream_builder.h"
 #include "kitchen_movie.h"
+#include "formats/loose_asset/loose_asset.h"
 
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,23 @@ int main(int argc, char** argv)
         const orvtest::StreamFiles stream = LinkedStream(version);
         Put(folder / "stream", "version" + std::to_string(version), StreamInput(stream, stream));
     }
+    // A stream and a folder with a loose asset, its side file and names that try to leave it.
+    const orvtest::StreamFiles stream = LinkedStream(6);
+    orvkit::formats::LooseAssetView loose;
+    loose.typeId = 0x21E727DA;
+    loose.instanceId = 7;
+    loose.name = "Texture:new";
+    const Bytes pixels = orvtest::FromText("new pixels");
+    loose.instanceData = pixels;
+    const Bytes looseFile = orvkit::formats::EncodeLooseAsset(loose);
+    Put(folder / "streamfuse", "one-asset",
+        orvkit::fuzz::JoinParts({stream.manifest, stream.bin, stream.imp, stream.relo,
+                                 orvtest::FromText("21e727da.7.asset"), looseFile,
+                                 orvtest::FromText("21e727da.00000000.00000007.00000000.cdata"),
+                                 orvtest::FromText("side"),
+                                 orvtest::FromText("..\\..\\other\\cdata\\x.cdata"),
+                                 orvtest::FromText("escape")}));
+
     const std::pair<const char*, converters_test::MovieFiles> movies[] = {
         {"kitchen", converters_test::KitchenMovie()},
         {"smallest", converters_test::SmallestMovie()},

@@ -231,14 +231,14 @@ void MovieDump::OnImage(uint32_t, const orvkit::formats::Image& image)
     const std::string texture = "qel_" + in_.base + "_";
     if (auto rects = in_.images.rects.find(number); rects != in_.images.rects.end()) {
         for (const orvkit::formats::ImageRect& r : rects->second) {
-            out_ << texture << AsDec{image.image} << ".tga " << AsDec{uint32_t(r.rect[0])} << ' '
-                 << AsDec{uint32_t(r.rect[1])} << ' ' << AsDec{uint32_t(r.rect[2])} << ' '
-                 << AsDec{uint32_t(r.rect[3])} << '\n';
+            out_ << texture << AsDec{image.image} << ".tga " << AsDec{std::uint32_t(r.rect[0])}
+                 << ' ' << AsDec{std::uint32_t(r.rect[1])} << ' ' << AsDec{std::uint32_t(r.rect[2])}
+                 << ' ' << AsDec{std::uint32_t(r.rect[3])} << '\n';
         }
     }
     if (auto links = in_.images.links.find(number); links != in_.images.links.end()) {
         for (const orvkit::formats::ImageLink& l : links->second)
-            out_ << texture << AsDec{uint32_t(l.linked)} << ".tga\n";
+            out_ << texture << AsDec{std::uint32_t(l.linked)} << ".tga\n";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "fuse_build.h"
 
+#include "base/byte_writer.h"
 #include "formats/loose_asset/asset_types.h"
 
 #include <algorithm>
@@ -213,12 +214,20 @@ bool BuildOutput(ManifestHeader header, const std::vector<ReferencedManifest>& r
     output.records = std::move(looseRecords);
     for (auto& record : streamRecords)
         output.records.push_back(std::move(record));
+    std::uint64_t referenceBytes = 0, nameBytes = 0;
+    output.manifest.assets.reserve(output.records.size());
     for (const auto& record : output.records) {
         ++assetCount;
         totalInstanceBytes += record->instanceSize;
         RaiseLargest(header, *record);
         output.manifest.assets.push_back(record.get());
+        referenceBytes += 8 * record->refs.size();
+        nameBytes += record->name.size() + 1;
     }
+    if (referenceBytes > Largest32 || nameBytes > Largest32)
+        return false;
+    output.referencePool.reserve(referenceBytes);
+    output.namePool.reserve(nameBytes);
 
     std::vector<std::string_view> sourceTexts;
     sourceTexts.reserve(output.manifest.assets.size());
@@ -228,10 +237,11 @@ bool BuildOutput(ManifestHeader header, const std::vector<ReferencedManifest>& r
     for (std::size_t i = 0; i < output.manifest.assets.size(); ++i) {
         OutputAssetRecord* record = output.manifest.assets[i];
         record->refOffset = static_cast<std::uint32_t>(output.referencePool.size());
-        for (const AssetReference& reference : record->refs)
-            for (std::uint32_t word : {reference.typeId, reference.instanceId})
-                for (int shift = 0; shift < 32; shift += 8)
-                    output.referencePool.push_back(static_cast<std::uint8_t>(word >> shift));
+        base::ByteWriter references(output.referencePool);
+        for (const AssetReference& reference : record->refs) {
+            references.u32le(reference.typeId);
+            references.u32le(reference.instanceId);
+        }
         record->nameOffset = static_cast<std::uint32_t>(output.namePool.size());
         AppendText(output.namePool, PoolText(record->name));
         record->sourceOffset = sources.Place(i);

@@ -1,8 +1,10 @@
 #include "stream_files.h"
 
+#include "base/byte_order.h"
 #include "base/byte_writer.h"
 #include "formats/manifest/manifest_layout.h"
 
+#include <iterator>
 #include <memory>
 
 namespace orvkit::tools {
@@ -29,10 +31,14 @@ void PutHeader(std::vector<std::uint8_t>& out, const ManifestHeader& header)
 }
 
 // Every entry is written with its extra word.
+// Laid out in place and added whole: a hundred thousand entries are a million words.
 void PutEntry(std::vector<std::uint8_t>& out, const OutputAssetRecord& record)
 {
-    for (std::uint32_t OutputAssetRecord::*word : formats::ManifestEntryWords<OutputAssetRecord>)
-        PutWord(out, record.*word);
+    constexpr auto& words = formats::ManifestEntryWords<OutputAssetRecord>;
+    std::uint8_t entry[4 * words.size()];
+    for (std::size_t i = 0; i < words.size(); ++i)
+        base::StoreU32le(entry + 4 * i, record.*words[i]);
+    out.insert(out.end(), std::begin(entry), std::end(entry));
 }
 
 // Bytes for one file, gathered while each block starts where the previous one ended.
