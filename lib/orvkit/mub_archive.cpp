@@ -3,6 +3,7 @@
 #include "library_boundary.h"
 #include "orvkit/orvkit.h"
 
+#include "base/ascii.h"
 #include "base/byte_order.h"
 
 #include <algorithm>
@@ -109,24 +110,6 @@ bool ReadArchiveBytes(DiskFileClass& file, uint32_t offset, uint32_t count, uint
     file.Seek(offset);
     file.Read(bytes, count);
     return file.IsOpen();
-}
-
-bool SameNameIgnoringCase(const char* stored, const char* name)
-{
-    size_t i = 0;
-    for (; stored[i] != 0; ++i) {
-        auto a = static_cast<unsigned char>(stored[i]);
-        auto b = static_cast<unsigned char>(name[i]);
-        if (b == 0)
-            return false;
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<unsigned char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<unsigned char>(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return name[i] == 0;
 }
 
 std::unique_ptr<FileClass> LoadPackedEntry(DiskFileClass& file, const MubFileEntry& entry,
@@ -318,7 +301,7 @@ static MubFileEntry* MubLoadEntryByNameUnguarded(MubFile* archive, const char* n
     if (!archive || !name)
         return nullptr;
     for (uint32_t i = 0; i < archive->entryCount; ++i)
-        if (SameNameIgnoringCase(archive->entries[i].name, name))
+        if (orvkit::base::EqualsIgnoringCase(archive->entries[i].name, name))
             return MubLoadEntry(archive, static_cast<int>(i));
     return nullptr;
 }

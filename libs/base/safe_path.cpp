@@ -1,5 +1,7 @@
 #include "base/safe_path.h"
 
+#include "base/ascii.h"
+
 #include <algorithm>
 #include <array>
 
@@ -17,11 +19,6 @@ bool IsLetter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Characters that a path part cannot hold; the separators have been split off.
 bool IsForbiddenInPart(char c)
 {
@@ -36,12 +33,6 @@ bool IsDeviceDigit(std::string_view digit)
         "1", "2",    "3",    "4",    "5",        "6",        "7",       "8",
         "9", "\xB9", "\xB2", "\xB3", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
     return std::find(digits.begin(), digits.end(), digit) != digits.end();
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view upper)
-{
-    return std::equal(text.begin(), text.end(), upper.begin(), upper.end(),
-                      [](char a, char b) { return Upper(a) == b; });
 }
 
 bool IsOnlyDotsAndBlanks(std::string_view part)

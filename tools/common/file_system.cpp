@@ -1,11 +1,11 @@
 #include "file_system.h"
 
+#include "base/ascii.h"
 #include "base/file_replace.h"
 #include "base/new_file.h"
 #include "base/whole_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <system_error>
 
@@ -62,10 +62,7 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix)
 {
     if (text.size() < suffix.size())
         return false;
-    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    });
+    return base::EqualsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 class RealFiles final : public FileSystem {

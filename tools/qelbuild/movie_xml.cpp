@@ -5,10 +5,10 @@
 
 #include <optional>
 
-#include "formats/qel/ascii.h"
 #include "attribute_readers.h"
-#include "description_document.h"
+#include "base/ascii.h"
 #include "base/whole_file.h"
+#include "description_document.h"
 #include "formats/qel/movie_builder.h"
 
 namespace qelbuild {
@@ -17,7 +17,7 @@ namespace formats = orvkit::formats;
 
 namespace {
 
-using formats::EqualsIgnoringCase;
+using orvkit::base::EqualsIgnoringCase;
 
 bool Named(const TiXmlElement& element, std::string_view name)
 {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "formats/qel/ascii.h"
+#include "base/ascii.h"
 #include "formats/qel/opcode_table.h"
 
 namespace orvkit::formats {
@@ -66,7 +66,7 @@ std::string_view ElementOf(ActionForm form)
 bool FormOfElement(std::string_view element, ActionForm& form)
 {
     for (const FormRow& row : kFormElements) {
-        if (EqualsIgnoringCase(row.element, element)) {
+        if (base::EqualsIgnoringCase(row.element, element)) {
             form = row.form;
             return true;
         }

@@ -1,9 +1,9 @@
 #include "ui/console/console_dialog.h"
 
+#include "base/ascii.h"
 #include "base/native_path.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -11,13 +11,6 @@
 namespace orvkit::ui {
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::string Trim(const std::string& text)
 {
@@ -35,7 +28,7 @@ std::string ActionName(const std::string& menuText)
     name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
     while (!name.empty() && name.back() == '.')
         name.pop_back();
-    return Lower(Trim(name));
+    return base::FoldedAscii(Trim(name));
 }
 
 std::string FirstWord(const std::string& text)
@@ -121,7 +114,7 @@ int ConsoleDialog::FirstListBox() const
 void ConsoleDialog::Perform(const std::string& line)
 {
     DialogProcedure& procedure = *procedure_;
-    const std::string action = Lower(line);
+    const std::string action = base::FoldedAscii(line);
     const std::string verb = FirstWord(action);
     const std::string rest =
         line.find(' ') == std::string::npos ? "" : Trim(line.substr(line.find(' ') + 1));
@@ -175,7 +168,7 @@ void ConsoleDialog::Perform(const std::string& line)
     std::string shown;
     if (action.size() == 6 && action.starts_with("ctrl+")) {
         for (const Accelerator& accelerator : layout_.accelerators)
-            if (std::tolower(static_cast<unsigned char>(accelerator.key)) == action[5])
+            if (base::FoldAscii(accelerator.key) == action[5])
                 command = accelerator.command;
         shown = action;
     } else if (const MenuItem* item = FindMenuItem(action)) {
@@ -225,7 +218,7 @@ void ConsoleDialog::Help() const
         out_ << "  " << ActionName(item.text);
         const std::size_t tab = item.text.find('\t');
         if (tab != std::string::npos)
-            out_ << " (" << Lower(item.text.substr(tab + 1)) << ")";
+            out_ << " (" << base::FoldedAscii(item.text.substr(tab + 1)) << ")";
         out_ << "\n";
     }
     if (FirstListBox() != 0)

@@ -4,6 +4,7 @@
 // Rewrites replace the old file only once the new one is complete.
 #include "platform/registry.h"
 
+#include "base/ascii.h"
 #include "base/file_replace.h"
 #include "base/whole_file.h"
 
@@ -27,22 +28,6 @@ std::string SettingsFilePath()
         return std::string(config) + "/orvkit/registry.ini";
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "") + "/.config/orvkit/registry.ini";
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines)
@@ -72,7 +57,7 @@ size_t FindSection(const std::vector<std::string>& lines, const std::string& sec
 {
     for (size_t i = 0; i < lines.size(); ++i)
         if (IsSection(lines[i]) &&
-            SameIgnoringCase(lines[i].substr(1, lines[i].size() - 2), section))
+            base::EqualsIgnoringCase(lines[i].substr(1, lines[i].size() - 2), section))
             return i;
     return lines.size();
 }
@@ -82,7 +67,8 @@ size_t FindValue(const std::vector<std::string>& lines, size_t header, const std
 {
     for (size_t i = header + 1; i < lines.size() && !IsSection(lines[i]); ++i) {
         size_t equals = lines[i].find('=');
-        if (equals != std::string::npos && SameIgnoringCase(lines[i].substr(0, equals), name))
+        if (equals != std::string::npos &&
+            base::EqualsIgnoringCase(lines[i].substr(0, equals), name))
             return i;
     }
     return 0;
