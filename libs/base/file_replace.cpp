@@ -132,6 +132,9 @@ bool FlushHandle(std::intptr_t handle)
     return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
 }
 
+// Windows offers no write-back to start without waiting for it.
+void StartWriteBack(std::intptr_t) {}
+
 bool CloseHandleOf(std::intptr_t handle)
 {
     return CloseHandle(reinterpret_cast<HANDLE>(handle)) != 0;
@@ -237,6 +240,16 @@ bool WriteHandleAt(std::intptr_t handle, std::uint64_t offset, const std::uint8_
 bool FlushHandle(std::intptr_t handle)
 {
     return fsync(static_cast<int>(handle)) == 0;
+}
+
+// Only a hint: a failure shows in the flush that follows.
+void StartWriteBack(std::intptr_t handle)
+{
+#if defined(__linux__)
+    sync_file_range(static_cast<int>(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)handle;
+#endif
 }
 
 bool CloseHandleOf(std::intptr_t handle)
@@ -441,7 +454,21 @@ bool ReplacingFile::CopyFrom(const InputFile& source, std::uint64_t offset, std:
     return !failed_;
 }
 
+bool ReplacingFile::StartFlush()
+{
+    if (!open_ || failed_ || !WriteOut(buffer_.data(), buffer_.size()))
+        return false;
+    buffer_.clear();
+    StartWriteBack(handle_);
+    return true;
+}
+
 bool ReplacingFile::Commit()
+{
+    return Commit(true);
+}
+
+bool ReplacingFile::Commit(bool flushFolder)
 {
     if (!open_ || failed_ || !WriteOut(buffer_.data(), buffer_.size())) {
         Abandon();
@@ -457,7 +484,8 @@ bool ReplacingFile::Commit()
         return false;
     }
     open_ = false;
-    FlushFolderOf(target_);
+    if (flushFolder)
+        FlushFolderOf(target_);
     return true;
 }
 
@@ -482,6 +510,43 @@ bool ReplaceFileContents(const std::string& target, std::string_view text)
 {
     return ReplaceFileContents(
         target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void ReplacingFileQueue::Add(std::unique_ptr<ReplacingFile> file)
+{
+    // Its bytes go to the disk while the files that wait are committed. One whose bytes cannot
+    // all be handed over fails in its Commit.
+    file->StartFlush();
+    // Committed together, the files that wait share the journal's commits.
+    if (waiting_.size() >= depth_)
+        CommitWaiting();
+    waiting_.push_back(std::move(file));
+}
+
+void ReplacingFileQueue::CommitOldest()
+{
+    ReplacingFile& file = *waiting_.front();
+    if (file.Commit(false)) {
+        ++replaced_;
+        folders_.insert(file.target().substr(0, FolderLength(file.target())));
+    } else {
+        ++failed_;
+    }
+    waiting_.pop_front();
+}
+
+void ReplacingFileQueue::CommitWaiting()
+{
+    while (!waiting_.empty())
+        CommitOldest();
+}
+
+void ReplacingFileQueue::Finish()
+{
+    CommitWaiting();
+    for (const std::string& folder : folders_)
+        FlushFolderOf(folder);
+    folders_.clear();
 }
 
 std::string ReplacingFileSet::Temporary(const Member& member)

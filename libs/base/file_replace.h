@@ -14,6 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,6 +47,10 @@ public:
     // them without their passing through this process (Linux); elsewhere they go through a
     // buffer. A source that ends before them is a failure, as a failed write is.
     bool CopyFrom(const InputFile& source, std::uint64_t offset, std::uint64_t count);
+    // Hands what is buffered to the system and has it begin writing the bytes to the disk without
+    // waiting for them (on Linux), so that a Commit made later waits less. False when the
+    // buffered bytes could not be handed over, as for Write.
+    bool StartFlush();
     // Flushes the bytes to the disk and renames the temporary file over the target. True when the
     // target now holds exactly what was written.
     bool Commit();
@@ -53,6 +60,9 @@ public:
     const std::string& temporary() const { return temporary_; }
 
 private:
+    friend class ReplacingFileQueue;
+    // The folder's flush may be left to a caller that renames many files into it.
+    bool Commit(bool flushFolder);
     bool WriteOut(const std::uint8_t* bytes, std::size_t count);
     void Abandon();
 
@@ -68,6 +78,39 @@ private:
 // The whole contents in one call.
 bool ReplaceFileContents(const std::string& target, std::span<const std::uint8_t> bytes);
 bool ReplaceFileContents(const std::string& target, std::string_view text);
+
+// Files replaced one after another, each on its own (one that fails leaves its target as it was
+// and fails alone, as with a single ReplacingFile), with their flushes overlapped: a complete
+// file's bytes begin going to the disk as it is added, up to depth files wait, and the next one
+// to come commits them (each flushed, then renamed) in the order they came. Each file is on the
+// disk before it takes its target's name; the folders that files were renamed into are flushed
+// once, at Finish. Files still waiting when the queue goes without Finish are abandoned: their
+// targets stay as they were.
+class ReplacingFileQueue {
+public:
+    explicit ReplacingFileQueue(std::size_t depth = 16) : depth_(depth) {}
+
+    // Takes a file whose bytes are all written.
+    void Add(std::unique_ptr<ReplacingFile> file);
+    // Commits every file that waits: before the caller makes anything that may take the name of
+    // one of them (a folder).
+    void CommitWaiting();
+    // Commits every file that waits, then flushes the folders of all that were committed.
+    void Finish();
+
+    // Files committed so far, and files that could not be.
+    std::uint32_t replaced() const { return replaced_; }
+    std::uint32_t failed() const { return failed_; }
+
+private:
+    void CommitOldest();
+
+    std::size_t depth_;
+    std::deque<std::unique_ptr<ReplacingFile>> waiting_;
+    std::set<std::string> folders_;  // of the files renamed since the last folder flush
+    std::uint32_t replaced_ = 0;
+    std::uint32_t failed_ = 0;
+};
 
 // Several files replaced as one: each new file goes to a temporary file beside its target as it
 // is added, and only when all of them are there and on the disk are the targets replaced, in the

@@ -91,10 +91,10 @@ bool IsXmlCharacter(std::uint32_t c)
     return c != 0xFFFE && c != 0xFFFF;
 }
 
-}  // namespace
-
 // What AppendXmlEscaped writes as references.
 constexpr std::string_view XmlSpecial = "&<>\"\r";
+
+}  // namespace
 
 void AppendXmlEscaped(std::string& out, std::string_view text)
 {

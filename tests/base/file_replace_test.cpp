@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #if !defined(_WIN32)
@@ -305,6 +306,42 @@ TEST_F(FileSetReplaceTest, AStagedFileJoinsTheSetOnlyWhenItsWriterWroteIt)
 }
 
 #if !defined(_WIN32)
+// A queue of files replaced one by one: up to its depth wait, and the next one commits them in
+// the order they came; one that fails leaves its target and fails alone; what waits when the
+// queue goes without Finish stays unreplaced.
+TEST_F(FileSetReplaceTest, AQueueReplacesInOrderAndAFailureFailsOnlyItsFile)
+{
+    const auto File = [&](const std::string& name, const std::string& text) {
+        auto file = std::make_unique<ReplacingFile>(Path(name));
+        EXPECT_TRUE(file->Write(text.data(), text.size()));
+        return file;
+    };
+    const std::string newTree = "a.txt=first a;c.txt=new c;sub/b.txt=new b;sub=/;";
+    {
+        ReplacingFileQueue queue(2);
+        queue.Add(File("a.txt", "first a"));
+        queue.Add(File("sub/b.txt", "new b"));
+        EXPECT_EQ(Contents(Path("a.txt")), "old a");  // both wait
+        EXPECT_EQ(Contents(Path("sub/b.txt")), "old b");
+        queue.Add(File("a.txt", "lost a"));
+        EXPECT_EQ(Contents(Path("a.txt")), "first a");
+        EXPECT_EQ(Contents(Path("sub/b.txt")), "new b");
+        // The flush of the next file to commit fails: it alone is not replaced.
+        FailNextReplaceAt(ReplaceStep::Flush);
+        queue.Add(File("c.txt", "new c"));
+        queue.Finish();
+        EXPECT_EQ(queue.replaced(), 3u);
+        EXPECT_EQ(queue.failed(), 1u);
+    }
+    EXPECT_EQ(Tree(), newTree);
+    {
+        ReplacingFileQueue queue(4);
+        queue.Add(File("a.txt", "never"));
+        queue.Add(File("d.txt", "never"));
+    }
+    EXPECT_EQ(Tree(), newTree);
+}
+
 TEST_F(FileReplaceTest, ALinkPlantedAtTheTemporaryNameIsNeverFollowed)
 {
     const std::string target = Path("m.xml");

@@ -55,7 +55,8 @@ Bytes RandomBytes(size_t size, unsigned seed)
 TEST(ExtractAll, EveryEntryByteForByteInItsFolders)
 {
     orvtest::TempFolder folder;
-    const Bytes deep = RandomBytes(300000, 1);
+    // Unpacked, more than two of the pieces in which an entry held in memory is copied.
+    const Bytes deep = RandomBytes(2 * MemoryPieceSize + 300000, 1);
     ArchiveBuilder()
         .Add("readme.txt", FromText("hello world"))
         // The packed examples worked by hand: four literals and a copy of them; one literal and
