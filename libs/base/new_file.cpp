@@ -1,5 +1,6 @@
 #include "base/new_file.h"
 
+#include "base/input_file.h"
 #include "base/native_path.h"
 
 #include <algorithm>
@@ -27,22 +28,6 @@ HANDLE AsHandle(std::intptr_t handle)
     return reinterpret_cast<HANDLE>(handle);
 }
 
-std::intptr_t OpenSource(const std::string& path, std::uint64_t& size)
-{
-    HANDLE file = CreateFileW(NativePath(path).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    LARGE_INTEGER length;
-    if (file == INVALID_HANDLE_VALUE)
-        return -1;
-    if (!GetFileSizeEx(file, &length)) {
-        CloseHandle(file);
-        return -1;
-    }
-    size = static_cast<std::uint64_t>(length.QuadPart);
-    return reinterpret_cast<std::intptr_t>(file);
-}
-
 void CloseFile(std::intptr_t handle)
 {
     CloseHandle(AsHandle(handle));
@@ -68,22 +53,6 @@ bool WriteAll(std::intptr_t handle, const std::uint8_t* bytes, std::size_t count
     return true;
 }
 
-bool ReadAt(std::intptr_t handle, std::uint64_t offset, std::uint8_t* bytes, std::size_t count)
-{
-    while (count > 0) {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        DWORD got = 0;
-        if (!ReadFile(AsHandle(handle), bytes, static_cast<DWORD>(count), &got, &at) || got == 0)
-            return false;
-        bytes += got;
-        count -= got;
-        offset += got;
-    }
-    return true;
-}
-
 // Windows has no copy of a run between two open files: it goes through memory.
 bool SystemCopy(std::intptr_t, std::intptr_t, std::uint64_t&, std::uint64_t&, bool& unsupported)
 {
@@ -97,20 +66,6 @@ bool FlushAndClose(std::intptr_t handle)
     return CloseHandle(AsHandle(handle)) != 0 && flushed;
 }
 #else
-std::intptr_t OpenSource(const std::string& path, std::uint64_t& size)
-{
-    const int file = open(FileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat status;
-    if (file < 0)
-        return -1;
-    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(file);
-        return -1;
-    }
-    size = static_cast<std::uint64_t>(status.st_size);
-    return file;
-}
-
 void CloseFile(std::intptr_t handle)
 {
     close(static_cast<int>(handle));
@@ -132,22 +87,6 @@ bool WriteAll(std::intptr_t handle, const std::uint8_t* bytes, std::size_t count
             return false;
         bytes += wrote;
         count -= static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-bool ReadAt(std::intptr_t handle, std::uint64_t offset, std::uint8_t* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t got =
-            pread(static_cast<int>(handle), bytes, count, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        bytes += got;
-        count -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uint64_t>(got);
     }
     return true;
 }
@@ -194,17 +133,6 @@ bool FlushAndClose(std::intptr_t handle)
 #endif
 
 }  // namespace
-
-CopySource::CopySource(const std::string& path)
-{
-    handle_ = OpenSource(path, size_);
-}
-
-CopySource::~CopySource()
-{
-    if (handle_ != -1)
-        CloseFile(handle_);
-}
 
 NewFile::NewFile(const std::string& path) : handle_(CreateExclusive(path))
 {
@@ -254,11 +182,30 @@ bool NewFile::Fail()
     return false;
 }
 
-bool NewFile::CopyFrom(const CopySource& source, std::uint64_t offset, std::uint64_t count)
+namespace {
+
+// Reads the whole count at offset, or fails.
+bool ReadAt(const InputFile& source, std::uint64_t offset, std::uint8_t* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const long long got = source.ReadAt(offset, bytes, count);
+        if (got <= 0)
+            return false;
+        bytes += got;
+        count -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool NewFile::CopyFrom(const InputFile& source, std::uint64_t offset, std::uint64_t count)
 {
     if (!IsOpen() || failed_)
         return false;
-    if (!source.IsOpen() || offset > source.Size() || count > source.Size() - offset)
+    std::uint64_t size = 0;
+    if (!source.IsOpen() || !source.Size(size) || offset > size || count > size - offset)
         return Fail();
     // A short run costs less read into the buffer than copied in a call of its own.
     if (count < BufferSize / 16) {
@@ -266,22 +213,20 @@ bool NewFile::CopyFrom(const CopySource& source, std::uint64_t offset, std::uint
             return false;
         const std::size_t end = buffer_.size();
         buffer_.resize(end + static_cast<std::size_t>(count));
-        return ReadAt(source.handle_, offset, buffer_.data() + end,
-                      static_cast<std::size_t>(count)) ||
+        return ReadAt(source, offset, buffer_.data() + end, static_cast<std::size_t>(count)) ||
                Fail();
     }
     if (!Emit())
         return false;
     bool unsupported = false;
-    if (SystemCopy(source.handle_, handle_, offset, count, unsupported))
+    if (SystemCopy(source.handle(), handle_, offset, count, unsupported))
         return true;
     if (!unsupported)
         return Fail();
     std::vector<std::uint8_t> piece(BufferSize);
     while (count > 0) {
         const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(count, BufferSize));
-        if (!ReadAt(source.handle_, offset, piece.data(), length) ||
-            !WriteOut(piece.data(), length))
+        if (!ReadAt(source, offset, piece.data(), length) || !WriteOut(piece.data(), length))
             return Fail();
         offset += length;
         count -= length;

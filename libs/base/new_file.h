@@ -13,22 +13,7 @@
 
 namespace orvkit::base {
 
-// A file opened for reading as the source of copies.
-class CopySource {
-public:
-    explicit CopySource(const std::string& path);
-    ~CopySource();
-    CopySource(const CopySource&) = delete;
-    CopySource& operator=(const CopySource&) = delete;
-
-    bool IsOpen() const { return handle_ != -1; }
-    std::uint64_t Size() const { return size_; }
-
-private:
-    friend class NewFile;
-    std::intptr_t handle_ = -1;
-    std::uint64_t size_ = 0;
-};
+class InputFile;
 
 class NewFile {
 public:
@@ -43,7 +28,7 @@ public:
     // Buffered; a failure is remembered and makes every later call and Finish fail.
     bool Write(const void* bytes, std::size_t count);
     // Appends count bytes of source from offset on; false when the source holds fewer.
-    bool CopyFrom(const CopySource& source, std::uint64_t offset, std::uint64_t count);
+    bool CopyFrom(const InputFile& source, std::uint64_t offset, std::uint64_t count);
     // Writes out what is buffered, flushes the file to the disk and closes it. True when the file
     // holds exactly what was written.
     bool Finish();

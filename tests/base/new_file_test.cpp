@@ -1,5 +1,6 @@
 // Files written at their own names: runs copied from another file land in order between the
 // written bytes, whichever way they are copied, and nothing already at the name is touched.
+#include "base/input_file.h"
 #include "base/new_file.h"
 
 #include "support/byte_writer.h"
@@ -19,9 +20,8 @@ TEST(NewFile, WritesAndCopiesRunsInOrder)
         source[i] = static_cast<std::uint8_t>(i * 7 + (i >> 12));
     orvtest::WriteFile(temp.path() / "source", source);
 
-    const CopySource from(temp / "source");
+    const InputFile from(temp / "source");
     ASSERT_TRUE(from.IsOpen());
-    EXPECT_EQ(from.Size(), source.size());
     NewFile file(temp / "new");
     ASSERT_TRUE(file.IsOpen());
     // A short run (through the buffer), a long one (by the system), both around written bytes.
@@ -55,7 +55,7 @@ TEST(NewFile, RefusesAFileAtItsNameAndARunPastTheSourcesEnd)
     EXPECT_FALSE(there.Finish());
     EXPECT_EQ(orvtest::ReadFile(temp.path() / "there"), orvtest::FromText("kept"));
 
-    const CopySource from(temp / "there");
+    const InputFile from(temp / "there");
     for (const std::uint64_t count : {5, 1 << 20}) {
         std::filesystem::remove(temp.path() / "new");
         NewFile file(temp / "new");
@@ -63,7 +63,8 @@ TEST(NewFile, RefusesAFileAtItsNameAndARunPastTheSourcesEnd)
         EXPECT_FALSE(file.Write("x", 1)) << count;
         EXPECT_FALSE(file.Finish()) << count;
     }
-    EXPECT_FALSE(CopySource(temp / "missing").IsOpen());
+    NewFile fromNothing(temp / "none");
+    EXPECT_FALSE(fromNothing.CopyFrom(InputFile(temp / "missing"), 0, 0));
 }
 
 }  // namespace

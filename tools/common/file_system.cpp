@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "base/file_replace.h"
+#include "base/input_file.h"
 #include "base/new_file.h"
 #include "base/whole_file.h"
 
@@ -41,7 +42,7 @@ public:
     {
         // Kept open for the runs that follow, which mostly come from the same file.
         if (!source_ || sourceName_ != source) {
-            source_ = std::make_unique<base::CopySource>(source);
+            source_ = std::make_unique<base::InputFile>(source);
             sourceName_ = source;
         }
         return file_.CopyFrom(*source_, offset, count);
@@ -55,7 +56,7 @@ public:
 private:
     base::NewFile file_;
     std::string sourceName_;
-    std::unique_ptr<base::CopySource> source_;
+    std::unique_ptr<base::InputFile> source_;
 };
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix)
