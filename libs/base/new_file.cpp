@@ -2,6 +2,7 @@
 
 #include "base/input_file.h"
 #include "base/native_path.h"
+#include "base/open_file.h"
 
 #include <algorithm>
 
@@ -19,116 +20,19 @@ namespace orvkit::base {
 namespace {
 
 constexpr std::size_t BufferSize = std::size_t(1) << 20;
-// The largest piece handed to the system at once, which 32-bit sizes can hold.
-constexpr std::size_t LargestPiece = std::size_t(1) << 30;
 
 #if defined(_WIN32)
-HANDLE AsHandle(std::intptr_t handle)
-{
-    return reinterpret_cast<HANDLE>(handle);
-}
-
-void CloseFile(std::intptr_t handle)
-{
-    CloseHandle(AsHandle(handle));
-}
-
 std::intptr_t CreateExclusive(const std::string& path)
 {
     HANDLE file = CreateFileW(NativePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     return file == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(file);
 }
-
-bool WriteAll(std::intptr_t handle, const std::uint8_t* bytes, std::size_t count)
-{
-    while (count > 0) {
-        DWORD wrote = 0;
-        const DWORD piece = static_cast<DWORD>(std::min(count, LargestPiece));
-        if (!WriteFile(AsHandle(handle), bytes, piece, &wrote, nullptr) || wrote == 0)
-            return false;
-        bytes += wrote;
-        count -= wrote;
-    }
-    return true;
-}
-
-// Windows has no copy of a run between two open files: it goes through memory.
-bool SystemCopy(std::intptr_t, std::intptr_t, std::uint64_t&, std::uint64_t&, bool& unsupported)
-{
-    unsupported = true;
-    return false;
-}
-
-bool FlushAndClose(std::intptr_t handle)
-{
-    const bool flushed = FlushFileBuffers(AsHandle(handle)) != 0;
-    return CloseHandle(AsHandle(handle)) != 0 && flushed;
-}
 #else
-void CloseFile(std::intptr_t handle)
-{
-    close(static_cast<int>(handle));
-}
-
 std::intptr_t CreateExclusive(const std::string& path)
 {
     return open(FileSystemName(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                 0666);
-}
-
-bool WriteAll(std::intptr_t handle, const std::uint8_t* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t wrote = write(static_cast<int>(handle), bytes, std::min(count, LargestPiece));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        bytes += wrote;
-        count -= static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-// The kernel copies between the page caches of the two files (or shares the blocks, on file
-// systems that can). Where it cannot (another file system, an old kernel), unsupported is set
-// before anything was copied, and the caller goes through memory.
-bool SystemCopy(std::intptr_t source, std::intptr_t target, std::uint64_t& offset,
-                std::uint64_t& count, bool& unsupported)
-{
-#if defined(__linux__)
-    bool first = true;
-    while (count > 0) {
-        off_t from = static_cast<off_t>(offset);
-        const ssize_t copied =
-            copy_file_range(static_cast<int>(source), &from, static_cast<int>(target), nullptr,
-                            std::min<std::uint64_t>(count, LargestPiece), 0);
-        if (copied < 0 && errno == EINTR)
-            continue;
-        if (copied < 0 && first &&
-            (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
-            unsupported = true;
-            return false;
-        }
-        if (copied <= 0)
-            return false;
-        first = false;
-        offset += static_cast<std::uint64_t>(copied);
-        count -= static_cast<std::uint64_t>(copied);
-    }
-    return true;
-#else
-    (void)source, (void)target, (void)offset, (void)count;
-    unsupported = true;
-    return false;
-#endif
-}
-
-bool FlushAndClose(std::intptr_t handle)
-{
-    const bool flushed = fsync(static_cast<int>(handle)) == 0;
-    return close(static_cast<int>(handle)) == 0 && flushed;
 }
 #endif
 
@@ -143,12 +47,12 @@ NewFile::NewFile(const std::string& path) : handle_(CreateExclusive(path))
 NewFile::~NewFile()
 {
     if (handle_ != -1)
-        CloseFile(handle_);
+        CloseHandleOf(handle_);
 }
 
 bool NewFile::WriteOut(const std::uint8_t* bytes, std::size_t count)
 {
-    failed_ = failed_ || !WriteAll(handle_, bytes, count);
+    failed_ = failed_ || !WriteHandle(handle_, bytes, count);
     return !failed_;
 }
 
@@ -218,20 +122,7 @@ bool NewFile::CopyFrom(const InputFile& source, std::uint64_t offset, std::uint6
     }
     if (!Emit())
         return false;
-    bool unsupported = false;
-    if (SystemCopy(source.handle(), handle_, offset, count, unsupported))
-        return true;
-    if (!unsupported)
-        return Fail();
-    std::vector<std::uint8_t> piece(BufferSize);
-    while (count > 0) {
-        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(count, BufferSize));
-        if (!ReadAt(source, offset, piece.data(), length) || !WriteOut(piece.data(), length))
-            return Fail();
-        offset += length;
-        count -= length;
-    }
-    return true;
+    return CopyRange(handle_, source, offset, count) || Fail();
 }
 
 bool NewFile::Finish()
@@ -239,7 +130,8 @@ bool NewFile::Finish()
     if (!IsOpen())
         return false;
     const bool written = !failed_ && Emit();
-    const bool closed = FlushAndClose(handle_);
+    const bool flushed = FlushHandle(handle_);
+    const bool closed = CloseHandleOf(handle_) && flushed;
     handle_ = -1;
     return written && closed;
 }

@@ -12,6 +12,10 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace orvkit::tools {
@@ -98,11 +102,20 @@ public:
         // which is what keeps a stream in use from being half replaced.
         return MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0;
 #else
-        std::error_code error;
-        if (!replace && fs::exists(NativePath(to), error))
+        const std::string source = base::FileSystemName(from), target = base::FileSystemName(to);
+        if (replace)
+            return std::rename(source.c_str(), target.c_str()) == 0;
+            // Refused at once when anything is at the target, so that no file another run put there
+            // between a look and the rename is ever replaced.
+#if defined(__linux__)
+        if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS)
             return false;
-        fs::rename(NativePath(from), NativePath(to), error);
-        return !error;
+#endif
+        // A file system without that rename: a new name that cannot replace, then the old one
+        // removed.
+        return link(source.c_str(), target.c_str()) == 0 && unlink(source.c_str()) == 0;
 #endif
     }
 
