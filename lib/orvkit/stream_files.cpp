@@ -7,7 +7,6 @@
 #include "base/byte_reader.h"
 #include "formats/manifest/manifest_layout.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace orvkit {
@@ -179,15 +178,6 @@ std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamConte
     }
     stream->index = std::make_unique<AssetIndex>(stream->assets);
     return stream;
-}
-
-std::string SideFileName(const char* base, const Asset& asset)
-{
-    char leaf[64];
-    std::snprintf(leaf, sizeof leaf, "%08x.%08x.%08x.%08x.cdata", unsigned(asset.typeId),
-                  unsigned(asset.typeHash), unsigned(asset.instanceId),
-                  unsigned(asset.instanceHash));
-    return std::string(base) + "\\cdata\\" + leaf;
 }
 
 }  // namespace orvkit

@@ -27,10 +27,6 @@ struct StreamContents {
 std::unique_ptr<ManifestStream> ParseStream(const std::string& base, StreamContents& contents,
                                             Manifest* owner);
 
-// "%s\\cdata\\%08x.%08x.%08x.%08x.cdata" from the base path, type id, type hash, instance id and
-// instance hash.
-std::string SideFileName(const char* base, const Asset& asset);
-
 }  // namespace orvkit
 
 #endif

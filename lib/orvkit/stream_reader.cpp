@@ -7,6 +7,7 @@
 #include "stream_files.h"
 
 #include "base/whole_file.h"
+#include "formats/loose_asset/asset_names.h"
 
 #include <cstring>
 #include <new>
@@ -206,7 +207,7 @@ static uint8_t* StreamGetCdataUnguarded(Asset* asset, Manifest* manifest, uint32
     if (!asset || !manifest)
         return nullptr;
     try {
-        std::string name = orvkit::SideFileName(asset->streamBase, *asset);
+        std::string name = orvkit::formats::SideFilePath(*asset);
         for (auto archive = manifest->archives.rbegin(); archive != manifest->archives.rend();
              ++archive) {
             MubFileEntry* entry = MubLoadEntryByName(*archive, name.c_str());
@@ -251,7 +252,7 @@ static unsigned StreamGetCdataSizeUnguarded(Asset* asset, Manifest* manifest)
     if (!asset || !manifest)
         return 0;
     try {
-        std::string name = orvkit::SideFileName(asset->streamBase, *asset);
+        std::string name = orvkit::formats::SideFilePath(*asset);
         for (auto archive = manifest->archives.rbegin(); archive != manifest->archives.rend();
              ++archive)
             if (MubFileEntry* entry = MubLoadEntryByName(*archive, name.c_str()))

@@ -39,6 +39,17 @@ TEST(FileNames, LooseFilesAreUnpaddedSideFilesZeroFilled)
     EXPECT_EQ(SideFileName(0x21E727DA, 1, 0xABC, 0), "21e727da.00000001.00000abc.00000000.cdata");
 }
 
+TEST(FileNames, SideFilesLieInTheCdataFolderOfTheirStream)
+{
+    Asset asset;
+    asset.typeId = 0x166B084D;
+    asset.typeHash = 0xA372B6C3;
+    asset.instanceId = 1;
+    asset.streamBase = "data\\s";
+    // Separated by '\\' as the archives store the name, whatever the system.
+    EXPECT_EQ(SideFilePath(asset), "data\\s\\cdata\\166b084d.a372b6c3.00000001.00000000.cdata");
+}
+
 TEST(ListingFileName, IsAlwaysOneFileInsideTheFolder)
 {
     const std::string longText(300, 'n');

@@ -25,7 +25,7 @@ SoundSaveReport SaveAudio(Manifest& stream, std::uint32_t index, const std::stri
 
     const std::string sideName = formats::SideFileName(asset->typeId, asset->typeHash,
                                                        asset->instanceId, asset->instanceHash);
-    const std::string source = JoinPath(JoinPath(asset->streamBase, "cdata"), sideName);
+    const std::string source = formats::SideFilePath(*asset);
     report.sideFileCopied = fs.Exists(source) && fs.Copy(source, JoinPath(folder, sideName));
     return report;
 }

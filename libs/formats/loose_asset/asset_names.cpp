@@ -43,6 +43,12 @@ std::string SideFileName(std::uint32_t typeId, std::uint32_t typeHash, std::uint
     return name;
 }
 
+std::string SideFilePath(const Asset& asset)
+{
+    return std::string(asset.streamBase) + "\\cdata\\" +
+           SideFileName(asset.typeId, asset.typeHash, asset.instanceId, asset.instanceHash);
+}
+
 std::string ListingFileName(std::string_view assetName, std::string_view looseFileName)
 {
     // The listing is one file in the target folder: separators, colons (a drive, an alternate

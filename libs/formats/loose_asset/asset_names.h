@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "orvkit/orvkit.h"
+
 namespace orvkit::formats {
 
 // The part of an asset name after its first ':'; the whole name when it holds none.
@@ -21,6 +23,11 @@ std::string LooseFileName(std::uint32_t typeId, std::uint32_t instanceId);
 // "%08x.%08x.%08x.%08x.cdata" from the type id, type hash, instance id and instance hash.
 std::string SideFileName(std::uint32_t typeId, std::uint32_t typeHash, std::uint32_t instanceId,
                          std::uint32_t instanceHash);
+
+// The asset's side file in the "cdata" folder beside its stream, "<stream base>\cdata\<side
+// file name>": with the '\' separators that .mub archives store its name with and that the
+// library's file layer opens on every system.
+std::string SideFilePath(const Asset& asset);
 
 // The listing's file name "%s.txt", from the text after the first ':' of the name of the asset
 // the save started from, cut to fit a folder entry, with every character a Windows file name
