@@ -4,6 +4,7 @@
 
 #include "base/byte_order.h"
 #include "base/file_replace.h"
+#include "formats/qel/const_layout.h"
 #include "library_boundary.h"
 #include "qel_format.h"
 
@@ -11,9 +12,7 @@
 
 namespace {
 
-constexpr char ConstHeader[20] = "Qel constant file\x1A\0";
-constexpr std::uint32_t ItemTableOffset = 32;
-constexpr std::uint32_t TextItem = 1;
+using namespace orvkit::formats::const_layout;
 
 // An absent text is stored as one zero byte, the empty string; a present one as a stored text.
 std::uint64_t ItemTextSize(const QelConstItem& item)
@@ -27,7 +26,7 @@ std::uint64_t ConstFileSize(const QelConstData& data)
 {
     if (data.itemCount > data.items.size())
         return 0;
-    std::uint64_t size = ItemTableOffset + std::uint64_t{8} * data.itemCount;
+    std::uint64_t size = HeadSize + std::uint64_t{ItemSize} * data.itemCount;
     for (std::uint32_t i = 0; i < data.itemCount; ++i) {
         const QelConstItem* item = data.items[i].get();
         if (!item)
@@ -51,21 +50,21 @@ void GenerateQelConstFile(QelConstData* data, const char* path) noexcept
         std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
         std::uint8_t* base = file.data();
 
-        std::memcpy(base, ConstHeader, sizeof ConstHeader);
-        orvkit::base::StoreU32le(base + 20, data->movieOffset);
-        orvkit::base::StoreU32le(base + 24, data->itemCount);
-        orvkit::base::StoreU32le(base + 28, ItemTableOffset);
+        std::memcpy(base, HeadText, sizeof HeadText);
+        orvkit::base::StoreU32le(base + MovieOffsetAt, data->movieOffset);
+        orvkit::base::StoreU32le(base + ItemCountAt, data->itemCount);
+        orvkit::base::StoreU32le(base + ItemTableAt, HeadSize);
 
-        std::uint32_t entry = ItemTableOffset;
-        std::uint32_t text = ItemTableOffset + 8 * data->itemCount;
-        for (std::uint32_t i = 0; i < data->itemCount; ++i, entry += 8) {
+        std::uint32_t entry = HeadSize;
+        std::uint32_t text = HeadSize + ItemSize * data->itemCount;
+        for (std::uint32_t i = 0; i < data->itemCount; ++i, entry += ItemSize) {
             const QelConstItem& item = *data->items[i];
-            orvkit::base::StoreU32le(base + entry, item.type);
+            orvkit::base::StoreU32le(base + entry + ItemTypeAt, item.type);
             if (item.type != TextItem) {
-                orvkit::base::StoreU32le(base + entry + 4, item.value);
+                orvkit::base::StoreU32le(base + entry + ItemValueAt, item.value);
                 continue;
             }
-            orvkit::base::StoreU32le(base + entry + 4, text);
+            orvkit::base::StoreU32le(base + entry + ItemValueAt, text);
             if (item.text)
                 std::memcpy(base + text, item.text->c_str(), orvkit::TextLength(*item.text));
             text += static_cast<std::uint32_t>(ItemTextSize(item));

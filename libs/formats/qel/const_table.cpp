@@ -5,13 +5,14 @@ namespace orvkit::formats {
 QelConstData LoadConstTable(const QelView& constFile)
 {
     QelConstData table;
-    table.movieOffset = constFile.u32le(20);
-    const uint32_t itemCount = constFile.u32le(24);
-    constFile.need(32, itemCount, 8);
+    table.movieOffset = constFile.u32le(const_layout::MovieOffsetAt);
+    const uint32_t itemCount = constFile.u32le(const_layout::ItemCountAt);
+    constFile.need(const_layout::HeadSize, itemCount, const_layout::ItemSize);
     table.items.reserve(itemCount);
     for (uint32_t i = 0; i < itemCount; ++i) {
-        const uint64_t at = 32 + uint64_t(8) * i;
-        table.items.push_back({constFile.u32le(at), constFile.u32le(at + 4)});
+        const uint64_t at = const_layout::HeadSize + uint64_t(const_layout::ItemSize) * i;
+        table.items.push_back({constFile.u32le(at + const_layout::ItemTypeAt),
+                               constFile.u32le(at + const_layout::ItemValueAt)});
     }
     return table;
 }

@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/qel/const_layout.h"
 #include "formats/qel/qel_view.h"
 
 namespace orvkit::formats {
 
-inline constexpr uint32_t kConstText = 1;
+inline constexpr uint32_t kConstText = const_layout::TextItem;
 
 // One constant: for type 1 (text) the value is the offset of its text in the .const file, for
 // every other type a number kept as stored.
@@ -24,8 +25,8 @@ struct QelConstData {
     std::vector<QelConstItem> items;
 };
 
-// movieOffset from byte 20, the item count from byte 24, the items from byte 32 on; the header
-// text and the table offset at byte 28 are not read.
+// The movie offset, the item count and the items after the head; the head's text and its table
+// offset are not read.
 QelConstData LoadConstTable(const QelView& constFile);
 
 // The text of a type-1 item.
