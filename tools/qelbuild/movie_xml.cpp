@@ -8,12 +8,14 @@
 #include "attribute_readers.h"
 #include "base/ascii.h"
 #include "base/whole_file.h"
+#include "formats/description/description_names.h"
 #include "description_document.h"
 #include "formats/qel/movie_builder.h"
 
 namespace qelbuild {
 
 namespace formats = orvkit::formats;
+namespace names = orvkit::formats::description;
 
 namespace {
 
@@ -100,31 +102,31 @@ std::unique_ptr<FrameItem> ReadPlaceObject(const TiXmlElement& e)
 // One frame item, or null for a name that is no item.
 std::unique_ptr<FrameItem> ReadFrameItem(const TiXmlElement& e)
 {
-    if (Named(e, "action")) {
+    if (Named(e, names::ActionElement)) {
         auto item = formats::NewItem<ActionItem>();
         EncodeActionElements(e, item->actions);
         return item;
     }
-    if (Named(e, "framelabel")) {
+    if (Named(e, names::FrameLabelElement)) {
         auto label = formats::NewItem<FrameLabel>();
         label->label = RequiredText(e, "label");
         label->flags = 0x70000;
         label->frame = AttributeUnsigned(e, "frame");
         return label;
     }
-    if (Named(e, "placeobject"))
+    if (Named(e, names::PlaceObjectElement))
         return ReadPlaceObject(e);
-    if (Named(e, "removeobject")) {
+    if (Named(e, names::RemoveObjectElement)) {
         auto remove = formats::NewItem<RemoveObject>();
         remove->depth = AttributeUnsigned(e, "depth");
         return remove;
     }
-    if (Named(e, "background")) {
+    if (Named(e, names::BackgroundElement)) {
         auto background = formats::NewItem<BackgroundColor>();
         background->color = AttributeUnsigned(e, "color");
         return background;
     }
-    if (Named(e, "initaction")) {
+    if (Named(e, names::InitActionElement)) {
         auto init = formats::NewItem<InitAction>();
         init->sprite = AttributeUnsigned(e, "sprite");
         EncodeActionElements(e, init->actions);
@@ -305,31 +307,31 @@ std::unique_ptr<Character> ReadStaticText(const TiXmlElement& e)
 void ReadCharacter(const TiXmlElement& e, Movie& movie)
 {
     std::unique_ptr<Character> character;
-    if (Named(e, "shape")) {
+    if (Named(e, names::ShapeElement)) {
         auto shape = formats::NewCharacter<Shape>();
         ReadBounds(e, *shape);
         shape->geometry = AttributeUnsigned(e, "geometry");
         character = std::move(shape);
-    } else if (Named(e, "edittext")) {
+    } else if (Named(e, names::EditTextElement)) {
         character = ReadEditText(e);
-    } else if (Named(e, "font")) {
+    } else if (Named(e, names::FontElement)) {
         character = ReadFont(e);
-    } else if (Named(e, "button")) {
+    } else if (Named(e, names::ButtonElement)) {
         character = ReadButton(e);
-    } else if (Named(e, "sprite")) {
+    } else if (Named(e, names::SpriteElement)) {
         character = ReadSprite(e);
-    } else if (Named(e, "image")) {
+    } else if (Named(e, names::ImageElement)) {
         auto image = formats::NewCharacter<Image>();
         image->image = AttributeUnsigned(e, "image");
         character = std::move(image);
-    } else if (Named(e, "morph")) {
+    } else if (Named(e, names::MorphElement)) {
         auto morph = formats::NewCharacter<Morph>();
         morph->start = AttributeUnsigned(e, "start");
         morph->end = AttributeUnsigned(e, "end");
         character = std::move(morph);
-    } else if (Named(e, "text")) {
+    } else if (Named(e, names::StaticTextElement)) {
         character = ReadStaticText(e);
-    } else if (!Named(e, "empty")) {
+    } else if (!Named(e, names::EmptyElement)) {
         return;
     }
     formats::AddCharacter(movie, std::move(character));
@@ -343,13 +345,13 @@ const TiXmlNode* FindRoot(const TiXmlDocument& document)
             // A document whose root is another element (the generators' asset declaration shares
             // the ".xml" name) is no movie description; building it would replace the movie with
             // an empty one.
-            if (!EqualsIgnoringCase(node->ValueStr(), "qeldata")) {
+            if (!EqualsIgnoringCase(node->ValueStr(), names::RootElement)) {
                 throw DescriptionError("the root element <" + node->ValueStr() +
                                        "> is not <qeldata>");
             }
             return node;
         }
-        if (EqualsIgnoringCase(node->ValueStr(), "qeldata"))
+        if (EqualsIgnoringCase(node->ValueStr(), names::RootElement))
             return node;
     }
     throw DescriptionError("the document has no root element");
@@ -387,7 +389,7 @@ std::unique_ptr<Movie> MovieFromDocument(const TiXmlDocument& document)
     const TiXmlNode* root = FindRoot(document);
     auto movie = formats::NewMovie();
     for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        if (Named(*e, "movieclip")) {
+        if (Named(*e, names::MovieElement)) {
             ReadMovieClip(*e, *movie);
         } else {
             ReadCharacter(*e, *movie);

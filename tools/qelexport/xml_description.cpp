@@ -2,6 +2,7 @@
 #include "xml_description.h"
 
 #include "base/xml_escape.h"
+#include "formats/description/description_names.h"
 
 namespace qelexport {
 
@@ -9,6 +10,7 @@ using orvkit::base::AsDec;
 using orvkit::base::AsFixed;
 using orvkit::base::AsUnsigned;
 using orvkit::formats::FrameOwner;
+namespace names = orvkit::formats::description;
 
 namespace {
 
@@ -80,8 +82,8 @@ orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, Escaped escaped)
 void XmlDescription::OnHead(const orvkit::formats::MovieHead&)
 {
     out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         << "<qeldata>\n"
-         << "\t<movieclip>\n";
+         << '<' << names::RootElement << ">\n"
+         << "\t<" << names::MovieElement << ">\n";
 }
 
 void XmlDescription::OnImports(const std::vector<orvkit::formats::Import>& imports)
@@ -118,23 +120,23 @@ void XmlDescription::BeginFrame(uint32_t index, FrameOwner owner)
 void XmlDescription::OnActionItem(uint32_t block, FrameOwner owner)
 {
     const FrameIndent& indent = IndentOf(owner);
-    out_ << indent.item << "<action>\n";
+    out_ << indent.item << '<' << names::ActionElement << ">\n";
     WriteActionsXml(block, indent.inner);
-    out_ << indent.item << "</action>\n";
+    out_ << indent.item << "</" << names::ActionElement << ">\n";
 }
 
 void XmlDescription::OnFrameLabel(const orvkit::formats::FrameLabel& label, FrameOwner owner)
 {
-    out_ << IndentOf(owner).item << "<framelabel label=\"" << Escaped{label.label} << "\" frame=\""
-         << AsDec{label.frame} << "\" />\n";
+    out_ << IndentOf(owner).item << '<' << names::FrameLabelElement << " label=\""
+         << Escaped{label.label} << "\" frame=\"" << AsDec{label.frame} << "\" />\n";
 }
 
 void XmlDescription::OnPlaceObject(const orvkit::formats::PlaceObject& place, FrameOwner owner)
 {
     const FrameIndent& indent = IndentOf(owner);
-    out_ << indent.item << "<placeobject flags=\"" << AsDec{place.flags} << "\" depth=\""
-         << AsDec{place.depth} << "\" character=\"" << AsDec{place.character} << "\" "
-         << MatrixAttributes{place.matrix} << ' ' << SplitColor{place.color} << " ratio=\""
+    out_ << indent.item << '<' << names::PlaceObjectElement << " flags=\"" << AsDec{place.flags}
+         << "\" depth=\"" << AsDec{place.depth} << "\" character=\"" << AsDec{place.character}
+         << "\" " << MatrixAttributes{place.matrix} << ' ' << SplitColor{place.color} << " ratio=\""
          << AsFixed{place.ratio} << "\" clipdepth=\"" << AsDec{place.clipdepth} << "\" unknown=\""
          << AsDec{place.unknown} << "\">\n";
     if (place.name)
@@ -149,25 +151,28 @@ void XmlDescription::OnPlaceObject(const orvkit::formats::PlaceObject& place, Fr
         }
         out_ << indent.inner << "</clipactions>\n";
     }
-    out_ << indent.item << "</placeobject>\n";
+    out_ << indent.item << "</" << names::PlaceObjectElement << ">\n";
 }
 
 void XmlDescription::OnRemoveObject(uint32_t depth, FrameOwner owner)
 {
-    out_ << IndentOf(owner).item << "<removeobject depth=\"" << AsDec{depth} << "\" />\n";
+    out_ << IndentOf(owner).item << '<' << names::RemoveObjectElement << " depth=\"" << AsDec{depth}
+         << "\" />\n";
 }
 
 void XmlDescription::OnBackgroundColor(uint32_t color, FrameOwner owner)
 {
-    out_ << IndentOf(owner).item << "<background color=\"" << AsDec{color} << "\" />\n";
+    out_ << IndentOf(owner).item << '<' << names::BackgroundElement << " color=\"" << AsDec{color}
+         << "\" />\n";
 }
 
 void XmlDescription::OnInitAction(uint32_t sprite, uint32_t block, FrameOwner owner)
 {
     const FrameIndent& indent = IndentOf(owner);
-    out_ << indent.item << "<initaction sprite=\"" << AsDec{sprite} << "\">\n";
+    out_ << indent.item << '<' << names::InitActionElement << " sprite=\"" << AsDec{sprite}
+         << "\">\n";
     WriteActionsXml(block, indent.initActions);
-    out_ << indent.item << "</initaction>\n";
+    out_ << indent.item << "</" << names::InitActionElement << ">\n";
 }
 
 void XmlDescription::EndFrame(uint32_t, FrameOwner owner)
@@ -183,12 +188,12 @@ void XmlDescription::EndFrames(uint32_t frameCount, FrameOwner owner)
 
 void XmlDescription::BeginCharacters()
 {
-    out_ << "\t</movieclip>\n";
+    out_ << "\t</" << names::MovieElement << ">\n";
 }
 
 void XmlDescription::OnEmptySlot(uint32_t slot)
 {
-    out_ << "\t<empty id = \"" << AsDec{slot} << "\" />\n";
+    out_ << "\t<" << names::EmptyElement << " id = \"" << AsDec{slot} << "\" />\n";
 }
 
 void XmlDescription::OnOtherKind(uint32_t, uint32_t)
@@ -198,39 +203,41 @@ void XmlDescription::OnOtherKind(uint32_t, uint32_t)
 
 void XmlDescription::OnShape(uint32_t slot, const orvkit::formats::Shape& shape)
 {
-    out_ << "\t<shape id=\"" << AsDec{slot} << "\" " << BoundsAttributes{shape.bounds}
-         << " geometry=\"" << AsDec{shape.geometry} << "\" />\n";
+    out_ << "\t<" << names::ShapeElement << " id=\"" << AsDec{slot} << "\" "
+         << BoundsAttributes{shape.bounds} << " geometry=\"" << AsDec{shape.geometry} << "\" />\n";
 }
 
 void XmlDescription::OnEditText(uint32_t slot, const orvkit::formats::EditText& edit)
 {
-    out_ << "\t<edittext id=\"" << AsDec{slot} << "\" " << BoundsAttributes{edit.bounds}
-         << " font=\"" << AsDec{edit.font} << "\" alignment=\"" << AsDec{edit.alignment} << "\" "
-         << SplitColor{edit.color} << " height=\"" << AsFixed{edit.height} << "\" readonly=\""
-         << AsDec{edit.readonly} << "\" multiline=\"" << AsDec{edit.multiline} << "\" wordwrap=\""
-         << AsDec{edit.wordwrap} << "\">\n";
+    out_ << "\t<" << names::EditTextElement << " id=\"" << AsDec{slot} << "\" "
+         << BoundsAttributes{edit.bounds} << " font=\"" << AsDec{edit.font} << "\" alignment=\""
+         << AsDec{edit.alignment} << "\" " << SplitColor{edit.color} << " height=\""
+         << AsFixed{edit.height} << "\" readonly=\"" << AsDec{edit.readonly} << "\" multiline=\""
+         << AsDec{edit.multiline} << "\" wordwrap=\"" << AsDec{edit.wordwrap} << "\">\n";
     if (edit.text)
         out_ << "\t\t<ettext text=\"" << Escaped{*edit.text} << "\" />\n";
     if (edit.variable)
         out_ << "\t\t<etvar variable=\"" << Escaped{*edit.variable} << "\" />\n";
-    out_ << "\t</edittext>\n";
+    out_ << "\t</" << names::EditTextElement << ">\n";
 }
 
 void XmlDescription::OnFont(uint32_t slot, const orvkit::formats::Font& font)
 {
-    out_ << "\t<font id=\"" << AsDec{slot} << "\" name=\"" << Escaped{font.name} << "\">\n";
+    out_ << "\t<" << names::FontElement << " id=\"" << AsDec{slot} << "\" name=\""
+         << Escaped{font.name} << "\">\n";
     if (!font.glyphs.empty()) {
         out_ << "\t\t<glyphs>\n";
         for (uint32_t glyph : font.glyphs)
             out_ << "\t\t\t<glyph id=\"" << AsDec{glyph} << "\" />\n";
         out_ << "\t\t</glyphs>\n";
     }
-    out_ << "\t</font>\n";
+    out_ << "\t</" << names::FontElement << ">\n";
 }
 
 void XmlDescription::OnButton(uint32_t slot, const orvkit::formats::Button& button)
 {
-    out_ << "\t<button id=\"" << AsDec{slot} << "\" " << BoundsAttributes{button.bounds} << ">\n";
+    out_ << "\t<" << names::ButtonElement << " id=\"" << AsDec{slot} << "\" "
+         << BoundsAttributes{button.bounds} << ">\n";
     if (!button.triangles.empty()) {
         out_ << "\t\t<vertexes>\n";
         for (const orvkit::formats::ButtonVertex& v : button.vertices) {
@@ -262,34 +269,35 @@ void XmlDescription::OnButton(uint32_t slot, const orvkit::formats::Button& butt
         }
         out_ << "\t\t</buttonactions>\n";
     }
-    out_ << "\t</button>\n";
+    out_ << "\t</" << names::ButtonElement << ">\n";
 }
 
 void XmlDescription::BeginSprite(uint32_t slot, uint32_t)
 {
-    out_ << "\t<sprite id=\"" << AsDec{slot} << "\" >\n";
+    out_ << "\t<" << names::SpriteElement << " id=\"" << AsDec{slot} << "\" >\n";
 }
 
 void XmlDescription::EndSprite(uint32_t)
 {
-    out_ << "\t</sprite>\n";
+    out_ << "\t</" << names::SpriteElement << ">\n";
 }
 
 void XmlDescription::OnImage(uint32_t slot, const orvkit::formats::Image& image)
 {
-    out_ << "\t<image id=\"" << AsDec{slot} << "\" image=\"" << AsDec{image.image} << "\" />\n";
+    out_ << "\t<" << names::ImageElement << " id=\"" << AsDec{slot} << "\" image=\""
+         << AsDec{image.image} << "\" />\n";
 }
 
 void XmlDescription::OnMorph(uint32_t slot, const orvkit::formats::Morph& morph)
 {
-    out_ << "\t<morph id=\"" << AsDec{slot} << "\" start=\"" << AsDec{morph.start} << "\" end=\""
-         << AsDec{morph.end} << "\" />\n";
+    out_ << "\t<" << names::MorphElement << " id=\"" << AsDec{slot} << "\" start=\""
+         << AsDec{morph.start} << "\" end=\"" << AsDec{morph.end} << "\" />\n";
 }
 
 void XmlDescription::OnStaticText(uint32_t slot, const orvkit::formats::StaticText& text)
 {
-    out_ << "\t<text id=\"" << AsDec{slot} << "\" " << BoundsAttributes{text.bounds} << ' '
-         << MatrixAttributes{text.matrix} << " >\n";
+    out_ << "\t<" << names::StaticTextElement << " id=\"" << AsDec{slot} << "\" "
+         << BoundsAttributes{text.bounds} << ' ' << MatrixAttributes{text.matrix} << " >\n";
     if (!text.records.empty()) {
         out_ << "\t\t<records>\n";
         for (const orvkit::formats::TextRecord& r : text.records) {
@@ -311,12 +319,12 @@ void XmlDescription::OnStaticText(uint32_t slot, const orvkit::formats::StaticTe
         }
         out_ << "\t\t</records>\n";
     }
-    out_ << "\t</text>\n";
+    out_ << "\t</" << names::StaticTextElement << ">\n";
 }
 
 void XmlDescription::EndCharacters()
 {
-    out_ << "</qeldata>\n";
+    out_ << "</" << names::RootElement << ">\n";
 }
 
 }  // namespace qelexport
