@@ -12,13 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text =
-        qelbuild::NormalizedText(std::string_view(reinterpret_cast<const char*>(data), size));
+        orvkit::tools::NormalizedText(std::string_view(reinterpret_cast<const char*>(data), size));
     TiXmlDocument document;
     std::string why;
-    if (!qelbuild::ParseDescription(text, document, why))
+    if (!orvkit::tools::ParseDescription(text, document, why))
         return 0;
     try {
-        const std::unique_ptr<Movie> movie = qelbuild::MovieFromDocument(document);
+        const std::unique_ptr<Movie> movie = orvkit::tools::MovieFromDocument(document);
         static const std::string qel = (orvkit::fuzz::ScratchFolder() / "m.qel").string();
         GenerateQelQelFile(movie.get(), qel.c_str());
     } catch (const std::exception&) {

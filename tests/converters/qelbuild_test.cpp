@@ -36,15 +36,15 @@ TEST(AttributeReaders, Unsigned)
         {"- 5", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qelbuild::ParseUnsigned(c.text), c.value) << c.text;
+        EXPECT_EQ(orvkit::tools::ParseUnsigned(c.text), c.value) << c.text;
 }
 
 TEST(AttributeReaders, Integer)
 {
-    EXPECT_EQ(qelbuild::ParseInteger("-5"), -5);
-    EXPECT_EQ(qelbuild::ParseInteger(" 255"), 255);
-    EXPECT_EQ(qelbuild::ParseInteger("2147483648"), INT32_MIN);
-    EXPECT_EQ(qelbuild::ParseInteger("x"), 0);
+    EXPECT_EQ(orvkit::tools::ParseInteger("-5"), -5);
+    EXPECT_EQ(orvkit::tools::ParseInteger(" 255"), 255);
+    EXPECT_EQ(orvkit::tools::ParseInteger("2147483648"), INT32_MIN);
+    EXPECT_EQ(orvkit::tools::ParseInteger("x"), 0);
 }
 
 TEST(AttributeReaders, Float)
@@ -69,32 +69,32 @@ TEST(AttributeReaders, Float)
         {"340282346638528859811704183484516925440.000000", 3.4028234663852886e38f},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qelbuild::ParseFloat(c.text), c.value) << c.text;
-    EXPECT_TRUE(std::isinf(qelbuild::ParseFloat("1e999")));
-    EXPECT_TRUE(std::isinf(qelbuild::ParseFloat("-340282356779733661637539395458142568448")));
-    EXPECT_EQ(qelbuild::ParseFloat("1e-999"), 0.0f);
+        EXPECT_EQ(orvkit::tools::ParseFloat(c.text), c.value) << c.text;
+    EXPECT_TRUE(std::isinf(orvkit::tools::ParseFloat("1e999")));
+    EXPECT_TRUE(std::isinf(orvkit::tools::ParseFloat("-340282356779733661637539395458142568448")));
+    EXPECT_EQ(orvkit::tools::ParseFloat("1e-999"), 0.0f);
 }
 
 TEST(DescriptionDocument, NormalizesLineEndsAndDropsTheByteOrderMark)
 {
-    EXPECT_EQ(qelbuild::NormalizedText("\xEF\xBB\xBF<a>\r\n\r</a>"), "<a>\n\n</a>");
+    EXPECT_EQ(orvkit::tools::NormalizedText("\xEF\xBB\xBF<a>\r\n\r</a>"), "<a>\n\n</a>");
     TiXmlDocument document;
     std::string why;
-    EXPECT_FALSE(qelbuild::ParseDescription("<a><b></a>", document, why));
+    EXPECT_FALSE(orvkit::tools::ParseDescription("<a><b></a>", document, why));
     std::string deep;
     for (int i = 0; i < 100000; ++i)
         deep += "<a>";
     TiXmlDocument deepDocument;
-    EXPECT_FALSE(qelbuild::ParseDescription(deep, deepDocument, why));
+    EXPECT_FALSE(orvkit::tools::ParseDescription(deep, deepDocument, why));
     // End tags before any start tag buy no levels beyond the limit.
     std::string unbalanced;
     for (int i = 0; i < 50000; ++i)
         unbalanced += "</a>";
     unbalanced += deep;
     TiXmlDocument unbalancedDocument;
-    EXPECT_FALSE(qelbuild::ParseDescription(unbalanced, unbalancedDocument, why));
+    EXPECT_FALSE(orvkit::tools::ParseDescription(unbalanced, unbalancedDocument, why));
     TiXmlDocument closing;
-    EXPECT_FALSE(qelbuild::ParseDescription("<a></a></a><b>", closing, why));
+    EXPECT_FALSE(orvkit::tools::ParseDescription("<a></a></a><b>", closing, why));
     EXPECT_EQ(why, "an end tag closes no element");
 }
 
@@ -102,9 +102,9 @@ std::unique_ptr<Movie> Load(const std::string& xml)
 {
     TiXmlDocument document;
     std::string why;
-    if (!qelbuild::ParseDescription(qelbuild::NormalizedText(xml), document, why))
+    if (!orvkit::tools::ParseDescription(orvkit::tools::NormalizedText(xml), document, why))
         throw std::runtime_error(why);
-    return qelbuild::MovieFromDocument(document);
+    return orvkit::tools::MovieFromDocument(document);
 }
 
 template <typename T>
@@ -205,7 +205,7 @@ TEST(LoadMovieXml, RefusesWhatItCannotBuild)
         "</frame></f></sprite></qeldata>",
     };
     for (const char* xml : cases)
-        EXPECT_THROW(Load(xml), qelbuild::DescriptionError) << xml;
+        EXPECT_THROW(Load(xml), orvkit::tools::DescriptionError) << xml;
     // A comment reading "qeldata" before the root stands for an empty movie.
     EXPECT_EQ(Load("<!--qeldata--><other/>")->characterCount, 1u);
 }

@@ -5,7 +5,7 @@
 #include "attribute_readers.h"
 #include "movie_xml.h"
 
-namespace qelbuild {
+namespace orvkit::tools {
 namespace {
 
 action_type Opcode(uint32_t value)
@@ -24,8 +24,7 @@ void AppendByte(ActionBytes& actions, uint8_t byte)
 // number form, the four further words byte by byte.
 void EncodeTry(const TiXmlElement& element, ActionBytes& actions)
 {
-    AddIntAction(Opcode(orvkit::formats::kActionTry), &actions,
-                 int(AttributeUnsigned(element, "w1")));
+    AddIntAction(Opcode(formats::kActionTry), &actions, int(AttributeUnsigned(element, "w1")));
     for (const char* name : {"w2", "w3", "w4", "w5"}) {
         const uint32_t word = AttributeUnsigned(element, name);
         for (int shift = 0; shift < 32; shift += 8)
@@ -34,10 +33,9 @@ void EncodeTry(const TiXmlElement& element, ActionBytes& actions)
 }
 
 // Encodes one element; returns its opcode.
-uint32_t EncodeAction(const TiXmlElement& element, orvkit::formats::ActionForm form,
-                      ActionBytes& actions)
+uint32_t EncodeAction(const TiXmlElement& element, formats::ActionForm form, ActionBytes& actions)
 {
-    using orvkit::formats::ActionForm;
+    using formats::ActionForm;
     const uint32_t action = AttributeUnsigned(element, "action");
     switch (form) {
     case ActionForm::None:
@@ -49,9 +47,8 @@ uint32_t EncodeAction(const TiXmlElement& element, orvkit::formats::ActionForm f
     case ActionForm::AddressAndTarget: {
         const std::string address = RequiredText(element, "str1");
         const std::string target = RequiredText(element, "str2");
-        AddURLAction(Opcode(orvkit::formats::kActionGetURL), &actions, address.c_str(),
-                     target.c_str());
-        return orvkit::formats::kActionGetURL;
+        AddURLAction(Opcode(formats::kActionGetURL), &actions, address.c_str(), target.c_str());
+        return formats::kActionGetURL;
     }
     case ActionForm::ConstantPool:
         for (const TiXmlElement* c = element.FirstChildElement(); c; c = c->NextSiblingElement()) {
@@ -59,9 +56,9 @@ uint32_t EncodeAction(const TiXmlElement& element, orvkit::formats::ActionForm f
             ++actions.constantCount;
         }
         // The count is the block's whole table: a block has one constant table.
-        AddConstantPoolAction(Opcode(orvkit::formats::kActionConstantPool), &actions,
+        AddConstantPoolAction(Opcode(formats::kActionConstantPool), &actions,
                               actions.constantCount);
-        return orvkit::formats::kActionConstantPool;
+        return formats::kActionConstantPool;
     case ActionForm::PushTable: {
         auto push = std::make_unique<ActionPushData>();
         for (const TiXmlElement* c = element.FirstChildElement(); c; c = c->NextSiblingElement()) {
@@ -71,8 +68,8 @@ uint32_t EncodeAction(const TiXmlElement& element, orvkit::formats::ActionForm f
         ActionPushData* record = push.get();
         actions.pushData.push_back(std::move(push));
         ++actions.pushDataCount;
-        AddPushDataAction(Opcode(orvkit::formats::kActionPushData), &actions, record);
-        return orvkit::formats::kActionPushData;
+        AddPushDataAction(Opcode(formats::kActionPushData), &actions, record);
+        return formats::kActionPushData;
     }
     case ActionForm::Function2: {
         const std::string name = RequiredText(element, "name");
@@ -87,10 +84,10 @@ uint32_t EncodeAction(const TiXmlElement& element, orvkit::formats::ActionForm f
         ActionDefineFunction2* record = function.get();
         actions.defineFunctions2.push_back(std::move(function));
         ++actions.defineFunction2Count;
-        AddDefineFunction2Action(Opcode(orvkit::formats::kActionDefineFunction2), &actions, record,
+        AddDefineFunction2Action(Opcode(formats::kActionDefineFunction2), &actions, record,
                                  AttributeUnsigned(element, "flags"),
                                  AttributeUnsigned(element, "size"), name.c_str());
-        return orvkit::formats::kActionDefineFunction2;
+        return formats::kActionDefineFunction2;
     }
     case ActionForm::Function: {
         const std::string name = RequiredText(element, "name");
@@ -102,9 +99,9 @@ uint32_t EncodeAction(const TiXmlElement& element, orvkit::formats::ActionForm f
         ActionDefineFunction* record = function.get();
         actions.defineFunctions.push_back(std::move(function));
         ++actions.defineFunctionCount;
-        AddDefineFunctionAction(Opcode(orvkit::formats::kActionDefineFunction), &actions, record,
+        AddDefineFunctionAction(Opcode(formats::kActionDefineFunction), &actions, record,
                                 AttributeUnsigned(element, "size"), name.c_str());
-        return orvkit::formats::kActionDefineFunction;
+        return formats::kActionDefineFunction;
     }
     case ActionForm::Text: {
         const std::string text = RequiredText(element, "str");
@@ -113,7 +110,7 @@ uint32_t EncodeAction(const TiXmlElement& element, orvkit::formats::ActionForm f
     }
     case ActionForm::FiveWords:
         EncodeTry(element, actions);
-        return orvkit::formats::kActionTry;
+        return formats::kActionTry;
     case ActionForm::Byte:
         AddByteAction(Opcode(action), &actions,
                       static_cast<unsigned char>(AttributeUnsigned(element, "val")));
@@ -139,14 +136,14 @@ void EncodeActionElements(const TiXmlElement& element, ActionBytes& actions)
     bool ended = false;
     for (const TiXmlElement* child = element.FirstChildElement(); child;
          child = child->NextSiblingElement()) {
-        orvkit::formats::ActionForm form;
-        if (!orvkit::formats::FormOfElement(child->ValueStr(), form))
+        formats::ActionForm form;
+        if (!formats::FormOfElement(child->ValueStr(), form))
             continue;
-        ended = (EncodeAction(*child, form, actions) & 0xFF) == orvkit::formats::kActionEnd;
+        ended = (EncodeAction(*child, form, actions) & 0xFF) == formats::kActionEnd;
     }
     // Readers decode a block up to its end action, so a list without one gets it.
     if (!ended)
         AddAction(action_type::ActionEnd, &actions);
 }
 
-}  // namespace qelbuild
+}  // namespace orvkit::tools

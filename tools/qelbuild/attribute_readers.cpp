@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace qelbuild {
+namespace orvkit::tools {
 namespace {
 
 bool IsSpace(char c)
@@ -143,4 +143,4 @@ std::string RequiredText(const TiXmlElement& element, const char* name)
     return std::move(*text);
 }
 
-}  // namespace qelbuild
+}  // namespace orvkit::tools

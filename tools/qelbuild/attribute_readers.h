@@ -11,7 +11,7 @@
 
 class TiXmlElement;
 
-namespace qelbuild {
+namespace orvkit::tools {
 
 // A description that cannot be built: a text that the movie needs is missing.
 class DescriptionError : public std::runtime_error {
@@ -39,6 +39,6 @@ std::optional<std::string> AttributeText(const TiXmlElement& element, const char
 // A text that the movie needs; throws DescriptionError when it is missing.
 std::string RequiredText(const TiXmlElement& element, const char* name);
 
-}  // namespace qelbuild
+}  // namespace orvkit::tools
 
 #endif

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace qelbuild {
+namespace orvkit::tools {
 namespace {
 
 // Descriptions nest about nine elements deep. The parser recurses once per level, so a hostile
@@ -97,4 +97,4 @@ bool ParseDescription(const std::string& text, TiXmlDocument& document, std::str
     return true;
 }
 
-}  // namespace qelbuild
+}  // namespace orvkit::tools

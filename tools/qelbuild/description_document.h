@@ -8,7 +8,7 @@
 
 class TiXmlDocument;
 
-namespace qelbuild {
+namespace orvkit::tools {
 
 // The text as the parser is given it: a leading UTF-8 byte-order mark dropped, every carriage
 // return and line feed pair and every lone carriage return made a line feed.
@@ -18,6 +18,6 @@ std::string NormalizedText(std::string_view bytes);
 // when it is not well-formed or nests deeper than any description does.
 bool ParseDescription(const std::string& text, TiXmlDocument& document, std::string& why);
 
-}  // namespace qelbuild
+}  // namespace orvkit::tools
 
 #endif

@@ -8,9 +8,10 @@
 #include "base/file_replace.h"
 #include "movie_xml.h"
 
+namespace orvkit::tools {
 namespace {
 
-using orvkit::base::Failure;
+using base::Failure;
 
 int Build(const std::vector<std::string>& arguments)
 {
@@ -19,12 +20,12 @@ int Build(const std::vector<std::string>& arguments)
     const std::string& base = arguments[0];
     const std::string xmlName = base + ".xml", qelName = base + ".qel";
 
-    const std::unique_ptr<Movie> movie = qelbuild::LoadMovieXml(xmlName);
+    const std::unique_ptr<Movie> movie = LoadMovieXml(xmlName);
 
     // The writer reports nothing: it writes the movie at a staged name, which the commit then
     // moves over the movie. No staged file means the movie could not be written, and the old one
     // stays.
-    orvkit::base::ReplacingFileSet files;
+    base::ReplacingFileSet files;
     const std::string staged = files.Stage(qelName);
     GenerateQelQelFile(movie.get(), staged.c_str());
     if (!files.Commit())
@@ -33,8 +34,9 @@ int Build(const std::vector<std::string>& arguments)
 }
 
 }  // namespace
+}  // namespace orvkit::tools
 
 int main(int argc, char** argv)
 {
-    return orvkit::base::RunConsoleMain("qelbuild", argc, argv, Build);
+    return orvkit::base::RunConsoleMain("qelbuild", argc, argv, orvkit::tools::Build);
 }

@@ -12,14 +12,13 @@
 #include "description_document.h"
 #include "formats/qel/movie_builder.h"
 
-namespace qelbuild {
+namespace orvkit::tools {
 
-namespace formats = orvkit::formats;
-namespace names = orvkit::formats::description;
+namespace names = formats::description;
 
 namespace {
 
-using orvkit::base::EqualsIgnoringCase;
+using base::EqualsIgnoringCase;
 
 bool Named(const TiXmlElement& element, std::string_view name)
 {
@@ -367,7 +366,7 @@ std::unique_ptr<Movie> LoadMovieXml(const std::string& path)
     {
         std::string text;
         {
-            const std::optional<std::vector<std::uint8_t>> file = orvkit::base::ReadWholeFile(path);
+            const std::optional<std::vector<std::uint8_t>> file = base::ReadWholeFile(path);
             if (!file)
                 throw DescriptionError(path + ": cannot be opened");
             text = NormalizedText(
@@ -398,4 +397,4 @@ std::unique_ptr<Movie> MovieFromDocument(const TiXmlDocument& document)
     return movie;
 }
 
-}  // namespace qelbuild
+}  // namespace orvkit::tools

@@ -10,7 +10,7 @@
 class TiXmlDocument;
 class TiXmlElement;
 
-namespace qelbuild {
+namespace orvkit::tools {
 
 // The movie described by the file at path; throws DescriptionError when the file cannot be read
 // or parsed, is no movie description, or lacks a text that the movie needs.
@@ -23,6 +23,6 @@ std::unique_ptr<Movie> MovieFromDocument(const TiXmlDocument& document);
 // end action when the list does not.
 void EncodeActionElements(const TiXmlElement& element, ActionBytes& actions);
 
-}  // namespace qelbuild
+}  // namespace orvkit::tools
 
 #endif
