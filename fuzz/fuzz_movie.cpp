@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         formats::WalkCensus(qelView, limit).Run(constants.movieOffset);
         orvkit::base::TextOut described;
-        qelexport::XmlDescription description(qelView, described);
+        orvkit::tools::XmlDescription description(qelView, described);
         formats::WalkMovie(qelView, constants.movieOffset, description);
     } catch (const std::exception&) {
         // A refused movie is an answer too; only a crash or a sanitizer report is a finding.

@@ -70,7 +70,7 @@ protected:
                 qelprint::MovieDump dump(input, out);
                 orvkit::formats::WalkMovie(qelView, table.movieOffset, dump);
             } else {
-                qelexport::XmlDescription description(qelView, out);
+                orvkit::tools::XmlDescription description(qelView, out);
                 orvkit::formats::WalkMovie(qelView, table.movieOffset, description);
             }
         } catch (const orvkit::formats::QelFormatError& fault) {

@@ -139,7 +139,7 @@ uint64_t DescriptionReads(const MovieFiles& files)
     const QelView qel(files.qel.data(), files.qel.size(), "m.qel");
     const QelView constants(files.constants.data(), files.constants.size(), "m.const");
     base::TextOut out;
-    qelexport::XmlDescription description(qel, out);
+    orvkit::tools::XmlDescription description(qel, out);
     WalkMovie(qel, LoadConstTable(constants).movieOffset, description);
     return qel.bytesRead();
 }
@@ -256,7 +256,7 @@ TEST(Repetition, TheWalkStopsAtTheFirstWriteThatFails)
     base::ReplacingFile file(target);
     ASSERT_TRUE(file.IsOpen());
     base::TextOut out(file);
-    qelexport::XmlDescription description(qel, out);
+    orvkit::tools::XmlDescription description(qel, out);
     base::FailNextReplaceAt(base::ReplaceStep::Write);
     try {
         WalkMovie(qel, movieOffset, description);

@@ -12,9 +12,10 @@
 #include "formats/qel/walk_census.h"
 #include "xml_description.h"
 
+namespace orvkit::tools {
 namespace {
 
-using orvkit::base::Failure;
+using base::Failure;
 
 int Export(const std::vector<std::string>& arguments)
 {
@@ -23,25 +24,24 @@ int Export(const std::vector<std::string>& arguments)
     const std::string& base = arguments[0];
     const std::string xmlName = base + ".xml", constName = base + ".const", qelName = base + ".qel";
 
-    const std::vector<std::uint8_t> constFile = orvkit::base::ReadInputFile(constName);
-    const std::vector<std::uint8_t> qelFile = orvkit::base::ReadInputFile(qelName);
+    const std::vector<std::uint8_t> constFile = base::ReadInputFile(constName);
+    const std::vector<std::uint8_t> qelFile = base::ReadInputFile(qelName);
 
-    const orvkit::formats::QelView constView(constFile.data(), constFile.size(), constName);
-    const orvkit::formats::QelView qelView(qelFile.data(), qelFile.size(), qelName);
-    const orvkit::formats::QelConstData constants = orvkit::formats::LoadConstTable(constView);
+    const formats::QelView constView(constFile.data(), constFile.size(), constName);
+    const formats::QelView qelView(qelFile.data(), qelFile.size(), qelName);
+    const formats::QelConstData constants = formats::LoadConstTable(constView);
     // A damaged movie, or one that would describe itself without end, is refused before a byte
     // of its description is written.
-    orvkit::formats::WalkCensus(qelView, orvkit::formats::kOutputPerInputByte *
-                                             (qelFile.size() + constFile.size()))
+    formats::WalkCensus(qelView, formats::kOutputPerInputByte * (qelFile.size() + constFile.size()))
         .Run(constants.movieOffset);
 
     // The description replaces "%s.xml" only once all of it has been written.
-    orvkit::base::ReplacingFile xml(xmlName);
+    base::ReplacingFile xml(xmlName);
     if (!xml.IsOpen())
         throw Failure(xmlName + ": cannot be written");
-    orvkit::base::TextOut out(xml);
-    qelexport::XmlDescription description(qelView, out);
-    orvkit::formats::WalkMovie(qelView, constants.movieOffset, description);
+    base::TextOut out(xml);
+    XmlDescription description(qelView, out);
+    formats::WalkMovie(qelView, constants.movieOffset, description);
     out.Flush();
     if (!xml.Commit())
         throw Failure(xmlName + ": cannot be written");
@@ -49,8 +49,9 @@ int Export(const std::vector<std::string>& arguments)
 }
 
 }  // namespace
+}  // namespace orvkit::tools
 
 int main(int argc, char** argv)
 {
-    return orvkit::base::RunConsoleMain("qelexport", argc, argv, Export);
+    return orvkit::base::RunConsoleMain("qelexport", argc, argv, orvkit::tools::Export);
 }

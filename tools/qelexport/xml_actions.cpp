@@ -1,21 +1,21 @@
 // The action elements of the description.
 #include "xml_description.h"
 
-namespace qelexport {
+namespace orvkit::tools {
 
-using orvkit::base::AsDec;
-using orvkit::base::AsFixed;
-using orvkit::base::AsUnsigned;
-using orvkit::formats::Action;
-using orvkit::formats::ActionForm;
+using base::AsDec;
+using base::AsFixed;
+using base::AsUnsigned;
+using formats::Action;
+using formats::ActionForm;
 
 void XmlDescription::WriteActionsXml(uint32_t block, std::string_view prefix)
 {
-    orvkit::formats::ActionCursor cursor(qel_, block);
+    formats::ActionCursor cursor(qel_, block);
     for (;;) {
         const Action action = cursor.Next();
         WriteAction(action, prefix);
-        if (action.opcode == orvkit::formats::kActionEnd)
+        if (action.opcode == formats::kActionEnd)
             break;
     }
 }
@@ -23,7 +23,7 @@ void XmlDescription::WriteActionsXml(uint32_t block, std::string_view prefix)
 void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
 {
     const AsUnsigned opcode{a.opcode};
-    const std::string_view element = orvkit::formats::ElementOf(a.form);
+    const std::string_view element = formats::ElementOf(a.form);
     switch (a.form) {
     case ActionForm::None:
         out_ << prefix << '<' << element << " action=\"" << opcode << "\" />\n";
@@ -42,7 +42,7 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
         out_ << prefix << '<' << element << ">\n";
         for (uint32_t i = 0; i < a.count; ++i) {
             out_ << prefix << (pool ? "\t<constant val=\"" : "\t<data value=\"")
-                 << AsDec{orvkit::formats::TableEntry(qel_, a, i)} << "\" />\n";
+                 << AsDec{formats::TableEntry(qel_, a, i)} << "\" />\n";
         }
         out_ << prefix << "</" << element << ">\n";
         break;
@@ -55,7 +55,7 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
         out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" flags=\""
              << AsDec{a.flags} << "\" size=\"" << AsDec{a.size} << "\">\n";
         for (uint32_t i = 0; i < a.count; ++i) {
-            const orvkit::formats::FunctionParam param = orvkit::formats::Parameter(qel_, a, i);
+            const formats::FunctionParam param = formats::Parameter(qel_, a, i);
             out_ << prefix << "\t<argument reg=\"" << AsDec{param.reg} << "\" name=\""
                  << Escaped{param.name} << "\" />\n";
         }
@@ -65,8 +65,8 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
         out_ << prefix << '<' << element << " name=\"" << Escaped{a.text} << "\" size=\""
              << AsDec{a.size} << "\">\n";
         for (uint32_t i = 0; i < a.count; ++i) {
-            out_ << prefix << "\t<argument name=\""
-                 << Escaped{orvkit::formats::Parameter(qel_, a, i).name} << "\" />\n";
+            out_ << prefix << "\t<argument name=\"" << Escaped{formats::Parameter(qel_, a, i).name}
+                 << "\" />\n";
         }
         out_ << prefix << "</" << element << ">\n";
         break;
@@ -95,4 +95,4 @@ void XmlDescription::WriteAction(const Action& a, std::string_view prefix)
     }
 }
 
-}  // namespace qelexport
+}  // namespace orvkit::tools

@@ -4,13 +4,13 @@
 #include "base/xml_escape.h"
 #include "formats/description/description_names.h"
 
-namespace qelexport {
+namespace orvkit::tools {
 
-using orvkit::base::AsDec;
-using orvkit::base::AsFixed;
-using orvkit::base::AsUnsigned;
-using orvkit::formats::FrameOwner;
-namespace names = orvkit::formats::description;
+using base::AsDec;
+using base::AsFixed;
+using base::AsUnsigned;
+using formats::FrameOwner;
+namespace names = formats::description;
 
 namespace {
 
@@ -40,7 +40,7 @@ const FrameIndent& IndentOf(FrameOwner owner)
 struct SplitColor {
     uint32_t color;
 };
-orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, SplitColor split)
+base::TextOut& operator<<(base::TextOut& out, SplitColor split)
 {
     const uint32_t c = split.color;
     return out << "red=\"" << AsUnsigned{c >> 24} << "\" green=\"" << AsUnsigned{c >> 16 & 0xFF}
@@ -49,21 +49,21 @@ orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, SplitColor split)
 }
 
 struct BoundsAttributes {
-    const orvkit::formats::Bounds& b;
+    const formats::Bounds& b;
 };
-orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, BoundsAttributes bounds)
+base::TextOut& operator<<(base::TextOut& out, BoundsAttributes bounds)
 {
-    const orvkit::formats::Bounds& b = bounds.b;
+    const formats::Bounds& b = bounds.b;
     return out << "top=\"" << AsFixed{b.top} << "\" left=\"" << AsFixed{b.left} << "\" bottom=\""
                << AsFixed{b.bottom} << "\" right=\"" << AsFixed{b.right} << '"';
 }
 
 struct MatrixAttributes {
-    const orvkit::formats::Matrix& m;
+    const formats::Matrix& m;
 };
-orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, MatrixAttributes matrix)
+base::TextOut& operator<<(base::TextOut& out, MatrixAttributes matrix)
 {
-    const orvkit::formats::Matrix& m = matrix.m;
+    const formats::Matrix& m = matrix.m;
     return out << "rotm00=\"" << AsFixed{m.rotm00} << "\" rotm01=\"" << AsFixed{m.rotm01}
                << "\" rotm10=\"" << AsFixed{m.rotm10} << "\" rotm11=\"" << AsFixed{m.rotm11}
                << "\" tx=\"" << AsFixed{m.tx} << "\" ty=\"" << AsFixed{m.ty} << '"';
@@ -71,35 +71,35 @@ orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, MatrixAttributes m
 
 }  // namespace
 
-orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, Escaped escaped)
+base::TextOut& operator<<(base::TextOut& out, Escaped escaped)
 {
     // Most texts hold nothing to escape and go out as they are.
-    if (!orvkit::base::NeedsXmlEscape(escaped.text))
+    if (!base::NeedsXmlEscape(escaped.text))
         return out << escaped.text;
-    return out << orvkit::base::XmlEscaped(escaped.text);
+    return out << base::XmlEscaped(escaped.text);
 }
 
-void XmlDescription::OnHead(const orvkit::formats::MovieHead&)
+void XmlDescription::OnHead(const formats::MovieHead&)
 {
     out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          << '<' << names::RootElement << ">\n"
          << "\t<" << names::MovieElement << ">\n";
 }
 
-void XmlDescription::OnImports(const std::vector<orvkit::formats::Import>& imports)
+void XmlDescription::OnImports(const std::vector<formats::Import>& imports)
 {
     out_ << "\t\t<imports>\n";
-    for (const orvkit::formats::Import& import : imports) {
+    for (const formats::Import& import : imports) {
         out_ << "\t\t\t<import name=\"" << Escaped{import.name} << "\" movie=\""
              << Escaped{import.movie} << "\" character=\"" << AsDec{import.character} << "\" />\n";
     }
     out_ << "\t\t</imports>\n";
 }
 
-void XmlDescription::OnExports(const std::vector<orvkit::formats::Export>& exports)
+void XmlDescription::OnExports(const std::vector<formats::Export>& exports)
 {
     out_ << "\t\t<exports>\n";
-    for (const orvkit::formats::Export& e : exports) {
+    for (const formats::Export& e : exports) {
         out_ << "\t\t\t<export character=\"" << AsDec{e.character} << "\" name=\""
              << Escaped{e.name} << "\" />\n";
     }
@@ -125,13 +125,13 @@ void XmlDescription::OnActionItem(uint32_t block, FrameOwner owner)
     out_ << indent.item << "</" << names::ActionElement << ">\n";
 }
 
-void XmlDescription::OnFrameLabel(const orvkit::formats::FrameLabel& label, FrameOwner owner)
+void XmlDescription::OnFrameLabel(const formats::FrameLabel& label, FrameOwner owner)
 {
     out_ << IndentOf(owner).item << '<' << names::FrameLabelElement << " label=\""
          << Escaped{label.label} << "\" frame=\"" << AsDec{label.frame} << "\" />\n";
 }
 
-void XmlDescription::OnPlaceObject(const orvkit::formats::PlaceObject& place, FrameOwner owner)
+void XmlDescription::OnPlaceObject(const formats::PlaceObject& place, FrameOwner owner)
 {
     const FrameIndent& indent = IndentOf(owner);
     out_ << indent.item << '<' << names::PlaceObjectElement << " flags=\"" << AsDec{place.flags}
@@ -143,7 +143,7 @@ void XmlDescription::OnPlaceObject(const orvkit::formats::PlaceObject& place, Fr
         out_ << indent.inner << "<poname name=\"" << Escaped{*place.name} << "\" />\n";
     if (place.clipActions) {
         out_ << indent.inner << "<clipactions>\n";
-        for (const orvkit::formats::ClipAction& clip : *place.clipActions) {
+        for (const formats::ClipAction& clip : *place.clipActions) {
             out_ << indent.inner << "<clipaction flags=\"" << AsDec{clip.flags} << "\" flags2=\""
                  << AsDec{clip.flags2} << "\">\n";
             WriteActionsXml(clip.block, indent.clipActions);
@@ -201,13 +201,13 @@ void XmlDescription::OnOtherKind(uint32_t, uint32_t)
     out_ << "\t\n";
 }
 
-void XmlDescription::OnShape(uint32_t slot, const orvkit::formats::Shape& shape)
+void XmlDescription::OnShape(uint32_t slot, const formats::Shape& shape)
 {
     out_ << "\t<" << names::ShapeElement << " id=\"" << AsDec{slot} << "\" "
          << BoundsAttributes{shape.bounds} << " geometry=\"" << AsDec{shape.geometry} << "\" />\n";
 }
 
-void XmlDescription::OnEditText(uint32_t slot, const orvkit::formats::EditText& edit)
+void XmlDescription::OnEditText(uint32_t slot, const formats::EditText& edit)
 {
     out_ << "\t<" << names::EditTextElement << " id=\"" << AsDec{slot} << "\" "
          << BoundsAttributes{edit.bounds} << " font=\"" << AsDec{edit.font} << "\" alignment=\""
@@ -221,7 +221,7 @@ void XmlDescription::OnEditText(uint32_t slot, const orvkit::formats::EditText& 
     out_ << "\t</" << names::EditTextElement << ">\n";
 }
 
-void XmlDescription::OnFont(uint32_t slot, const orvkit::formats::Font& font)
+void XmlDescription::OnFont(uint32_t slot, const formats::Font& font)
 {
     out_ << "\t<" << names::FontElement << " id=\"" << AsDec{slot} << "\" name=\""
          << Escaped{font.name} << "\">\n";
@@ -234,18 +234,18 @@ void XmlDescription::OnFont(uint32_t slot, const orvkit::formats::Font& font)
     out_ << "\t</" << names::FontElement << ">\n";
 }
 
-void XmlDescription::OnButton(uint32_t slot, const orvkit::formats::Button& button)
+void XmlDescription::OnButton(uint32_t slot, const formats::Button& button)
 {
     out_ << "\t<" << names::ButtonElement << " id=\"" << AsDec{slot} << "\" "
          << BoundsAttributes{button.bounds} << ">\n";
     if (!button.triangles.empty()) {
         out_ << "\t\t<vertexes>\n";
-        for (const orvkit::formats::ButtonVertex& v : button.vertices) {
+        for (const formats::ButtonVertex& v : button.vertices) {
             out_ << "\t\t\t<vertex x=\"" << AsFixed{v.x} << "\" y=\"" << AsFixed{v.y} << "\" />\n";
         }
         out_ << "\t\t</vertexes>\n"
              << "\t\t<triangles>\n";
-        for (const orvkit::formats::ButtonTriangle& t : button.triangles) {
+        for (const formats::ButtonTriangle& t : button.triangles) {
             out_ << "\t\t\t<triangle v1=\"" << AsDec{t.v1} << "\" v2=\"" << AsDec{t.v2}
                  << "\" v3=\"" << AsDec{t.v3} << "\" />\n";
         }
@@ -253,7 +253,7 @@ void XmlDescription::OnButton(uint32_t slot, const orvkit::formats::Button& butt
     }
     if (!button.records.empty()) {
         out_ << "\t\t<buttonrecords>\n";
-        for (const orvkit::formats::ButtonRecord& r : button.records) {
+        for (const formats::ButtonRecord& r : button.records) {
             out_ << "\t\t\t<buttonrecord flags=\"" << AsDec{r.flags} << "\" character=\""
                  << AsDec{r.character} << "\" depth=\"" << AsDec{r.depth} << "\" "
                  << MatrixAttributes{r.matrix} << " />\n";
@@ -262,7 +262,7 @@ void XmlDescription::OnButton(uint32_t slot, const orvkit::formats::Button& butt
     }
     if (!button.actions.empty()) {
         out_ << "\t\t<buttonactions>\n";
-        for (const orvkit::formats::ButtonAction& action : button.actions) {
+        for (const formats::ButtonAction& action : button.actions) {
             out_ << "\t\t\t<buttonaction flags=\"" << AsDec{action.flags} << "\">\n";
             WriteActionsXml(action.block, "\t\t\t\t");
             out_ << "\t\t\t</buttonaction>\n";
@@ -282,25 +282,25 @@ void XmlDescription::EndSprite(uint32_t)
     out_ << "\t</" << names::SpriteElement << ">\n";
 }
 
-void XmlDescription::OnImage(uint32_t slot, const orvkit::formats::Image& image)
+void XmlDescription::OnImage(uint32_t slot, const formats::Image& image)
 {
     out_ << "\t<" << names::ImageElement << " id=\"" << AsDec{slot} << "\" image=\""
          << AsDec{image.image} << "\" />\n";
 }
 
-void XmlDescription::OnMorph(uint32_t slot, const orvkit::formats::Morph& morph)
+void XmlDescription::OnMorph(uint32_t slot, const formats::Morph& morph)
 {
     out_ << "\t<" << names::MorphElement << " id=\"" << AsDec{slot} << "\" start=\""
          << AsDec{morph.start} << "\" end=\"" << AsDec{morph.end} << "\" />\n";
 }
 
-void XmlDescription::OnStaticText(uint32_t slot, const orvkit::formats::StaticText& text)
+void XmlDescription::OnStaticText(uint32_t slot, const formats::StaticText& text)
 {
     out_ << "\t<" << names::StaticTextElement << " id=\"" << AsDec{slot} << "\" "
          << BoundsAttributes{text.bounds} << ' ' << MatrixAttributes{text.matrix} << " >\n";
     if (!text.records.empty()) {
         out_ << "\t\t<records>\n";
-        for (const orvkit::formats::TextRecord& r : text.records) {
+        for (const formats::TextRecord& r : text.records) {
             out_ << "\t\t<record font=\"" << AsDec{r.font} << "\" red=\"" << AsFixed{r.red}
                  << "\" green=\"" << AsFixed{r.green} << "\" blue=\"" << AsFixed{r.blue}
                  << "\" alpha=\"" << AsFixed{r.alpha} << "\" u1=\"" << AsFixed{r.u1} << "\" u2=\""
@@ -309,7 +309,7 @@ void XmlDescription::OnStaticText(uint32_t slot, const orvkit::formats::StaticTe
                  << AsFixed{r.height} << "\">\n";
             if (!r.glyphs.empty()) {
                 out_ << "\t\t<glyphs>\n";
-                for (const orvkit::formats::TextGlyph& g : r.glyphs) {
+                for (const formats::TextGlyph& g : r.glyphs) {
                     out_ << "\t\t\t<glyph index=\"" << AsDec{g.index} << "\" advance=\""
                          << AsDec{uint32_t(g.advance)} << "\" />\n";
                 }
@@ -327,4 +327,4 @@ void XmlDescription::EndCharacters()
     out_ << "</" << names::RootElement << ">\n";
 }
 
-}  // namespace qelexport
+}  // namespace orvkit::tools

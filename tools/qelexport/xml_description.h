@@ -11,61 +11,56 @@
 #include "base/number_format.h"
 #include "base/text_out.h"
 
-namespace qelexport {
+namespace orvkit::tools {
 
 // A text written inside an attribute, with "&", "<", ">" and '"' as the standard entities and a
 // carriage return as a character reference, so that it reads back unchanged.
 struct Escaped {
     std::string_view text;
 };
-orvkit::base::TextOut& operator<<(orvkit::base::TextOut& out, Escaped escaped);
+base::TextOut& operator<<(base::TextOut& out, Escaped escaped);
 
-class XmlDescription : public orvkit::formats::MovieVisitor {
+class XmlDescription : public formats::MovieVisitor {
 public:
-    XmlDescription(const orvkit::formats::QelView& qel, orvkit::base::TextOut& out)
-        : qel_(qel), out_(out)
-    {
-    }
+    XmlDescription(const formats::QelView& qel, base::TextOut& out) : qel_(qel), out_(out) {}
 
     // One action block as action elements, every line led by the prefix.
     void WriteActionsXml(uint32_t block, std::string_view prefix);
 
-    void OnHead(const orvkit::formats::MovieHead& head) override;
-    void OnImports(const std::vector<orvkit::formats::Import>& imports) override;
-    void OnExports(const std::vector<orvkit::formats::Export>& exports) override;
-    void BeginFrames(uint32_t frameCount, orvkit::formats::FrameOwner owner) override;
-    void BeginFrame(uint32_t index, orvkit::formats::FrameOwner owner) override;
-    void OnActionItem(uint32_t block, orvkit::formats::FrameOwner owner) override;
-    void OnFrameLabel(const orvkit::formats::FrameLabel& label,
-                      orvkit::formats::FrameOwner owner) override;
-    void OnPlaceObject(const orvkit::formats::PlaceObject& place,
-                       orvkit::formats::FrameOwner owner) override;
-    void OnRemoveObject(uint32_t depth, orvkit::formats::FrameOwner owner) override;
-    void OnBackgroundColor(uint32_t color, orvkit::formats::FrameOwner owner) override;
-    void OnInitAction(uint32_t sprite, uint32_t block, orvkit::formats::FrameOwner owner) override;
-    void EndFrame(uint32_t index, orvkit::formats::FrameOwner owner) override;
-    void EndFrames(uint32_t frameCount, orvkit::formats::FrameOwner owner) override;
+    void OnHead(const formats::MovieHead& head) override;
+    void OnImports(const std::vector<formats::Import>& imports) override;
+    void OnExports(const std::vector<formats::Export>& exports) override;
+    void BeginFrames(uint32_t frameCount, formats::FrameOwner owner) override;
+    void BeginFrame(uint32_t index, formats::FrameOwner owner) override;
+    void OnActionItem(uint32_t block, formats::FrameOwner owner) override;
+    void OnFrameLabel(const formats::FrameLabel& label, formats::FrameOwner owner) override;
+    void OnPlaceObject(const formats::PlaceObject& place, formats::FrameOwner owner) override;
+    void OnRemoveObject(uint32_t depth, formats::FrameOwner owner) override;
+    void OnBackgroundColor(uint32_t color, formats::FrameOwner owner) override;
+    void OnInitAction(uint32_t sprite, uint32_t block, formats::FrameOwner owner) override;
+    void EndFrame(uint32_t index, formats::FrameOwner owner) override;
+    void EndFrames(uint32_t frameCount, formats::FrameOwner owner) override;
     void BeginCharacters() override;
     void OnEmptySlot(uint32_t slot) override;
     void OnOtherKind(uint32_t slot, uint32_t kind) override;
-    void OnShape(uint32_t slot, const orvkit::formats::Shape& shape) override;
-    void OnEditText(uint32_t slot, const orvkit::formats::EditText& edit) override;
-    void OnFont(uint32_t slot, const orvkit::formats::Font& font) override;
-    void OnButton(uint32_t slot, const orvkit::formats::Button& button) override;
+    void OnShape(uint32_t slot, const formats::Shape& shape) override;
+    void OnEditText(uint32_t slot, const formats::EditText& edit) override;
+    void OnFont(uint32_t slot, const formats::Font& font) override;
+    void OnButton(uint32_t slot, const formats::Button& button) override;
     void BeginSprite(uint32_t slot, uint32_t frameCount) override;
     void EndSprite(uint32_t slot) override;
-    void OnImage(uint32_t slot, const orvkit::formats::Image& image) override;
-    void OnMorph(uint32_t slot, const orvkit::formats::Morph& morph) override;
-    void OnStaticText(uint32_t slot, const orvkit::formats::StaticText& text) override;
+    void OnImage(uint32_t slot, const formats::Image& image) override;
+    void OnMorph(uint32_t slot, const formats::Morph& morph) override;
+    void OnStaticText(uint32_t slot, const formats::StaticText& text) override;
     void EndCharacters() override;
 
 private:
-    void WriteAction(const orvkit::formats::Action& action, std::string_view prefix);
+    void WriteAction(const formats::Action& action, std::string_view prefix);
 
-    const orvkit::formats::QelView& qel_;
-    orvkit::base::TextOut& out_;
+    const formats::QelView& qel_;
+    base::TextOut& out_;
 };
 
-}  // namespace qelexport
+}  // namespace orvkit::tools
 
 #endif
