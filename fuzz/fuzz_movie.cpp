@@ -23,17 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string_view(reinterpret_cast<const char*>(parts[2].data()), parts[2].size()));
     try {
         const formats::QelConstData constants = formats::LoadConstTable(constView);
-        const qelprint::DumpInput input{qelView, constView, constants, images,
-                                        (orvkit::fuzz::ScratchFolder() / "m").string()};
+        const orvkit::tools::DumpInput input{qelView, constView, constants, images,
+                                             (orvkit::fuzz::ScratchFolder() / "m").string()};
         // The tools' own order: a census that refuses a movie which would describe itself
         // without end; the dump still prints a damaged movie up to its fault.
         const uint64_t limit = formats::kOutputPerInputByte * size;
         try {
-            qelprint::DumpCensus(input, limit).Run(constants.movieOffset);
+            orvkit::tools::DumpCensus(input, limit).Run(constants.movieOffset);
         } catch (const formats::QelFormatError&) {
         }
         orvkit::base::TextOut dumped;
-        qelprint::MovieDump dump(input, dumped);
+        orvkit::tools::MovieDump dump(input, dumped);
         try {
             formats::WalkMovie(qelView, constants.movieOffset, dump);
         } catch (const formats::QelFormatError&) {

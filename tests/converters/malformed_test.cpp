@@ -65,9 +65,9 @@ protected:
         try {
             const orvkit::formats::QelConstData table = orvkit::formats::LoadConstTable(constView);
             if (print) {
-                const qelprint::DumpInput input{qelView, constView, table, images_,
-                                                folder_ / "kitchen"};
-                qelprint::MovieDump dump(input, out);
+                const orvkit::tools::DumpInput input{qelView, constView, table, images_,
+                                                     folder_ / "kitchen"};
+                orvkit::tools::MovieDump dump(input, out);
                 orvkit::formats::WalkMovie(qelView, table.movieOffset, dump);
             } else {
                 orvkit::tools::XmlDescription description(qelView, out);
@@ -76,7 +76,7 @@ protected:
         } catch (const orvkit::formats::QelFormatError& fault) {
             why = fault.what();
             return Outcome::Refused;
-        } catch (const qelprint::MissingFile&) {
+        } catch (const orvkit::tools::MissingFile&) {
             // A corrupted geometry number names a file that is not there.
             why = "missing geometry file";
             return Outcome::Refused;

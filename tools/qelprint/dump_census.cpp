@@ -8,7 +8,7 @@
 #include "formats/geometry/geometry_file.h"
 #include "formats/qel/const_table.h"
 
-namespace qelprint {
+namespace orvkit::tools {
 
 namespace {
 
@@ -23,44 +23,43 @@ constexpr uint64_t kNumberBytes = 11;
 DumpCensus::DumpCensus(const DumpInput& input, uint64_t limit)
     : WalkCensus(input.qel, limit), in_(input), longestConstant_(kNumberBytes)
 {
-    for (const orvkit::formats::QelConstItem& item : in_.constants.items) {
-        if (item.type != orvkit::formats::kConstText)
+    for (const formats::QelConstItem& item : in_.constants.items) {
+        if (item.type != formats::kConstText)
             continue;
         try {
-            longestConstant_ = std::max<uint64_t>(
-                longestConstant_, orvkit::formats::ConstText(in_.constFile, item).size());
-        } catch (const orvkit::formats::QelFormatError&) {
+            longestConstant_ = std::max<uint64_t>(longestConstant_,
+                                                  formats::ConstText(in_.constFile, item).size());
+        } catch (const formats::QelFormatError&) {
             // An entry that no action names may be damaged; the dump prints no text of it.
         }
     }
 }
 
-uint64_t DumpCensus::ToolBytes(const orvkit::formats::Action& action)
+uint64_t DumpCensus::ToolBytes(const formats::Action& action)
 {
     switch (action.form) {
-    case orvkit::formats::ActionForm::PushTable:
+    case formats::ActionForm::PushTable:
         return longestConstant_ * action.count;
-    case orvkit::formats::ActionForm::Byte:
+    case formats::ActionForm::Byte:
         return longestConstant_;
     default:
         return 0;
     }
 }
 
-void DumpCensus::OnShape(uint32_t, const orvkit::formats::Shape& shape)
+void DumpCensus::OnShape(uint32_t, const formats::Shape& shape)
 {
     auto [size, first] = geometrySizes_.try_emplace(shape.geometry, 0);
     if (first) {
         std::error_code error;
         const std::uintmax_t bytes = std::filesystem::file_size(
-            orvkit::base::NativePath(orvkit::formats::GeometryFileName(in_.base, shape.geometry)),
-            error);
+            base::NativePath(formats::GeometryFileName(in_.base, shape.geometry)), error);
         size->second = error ? 0 : bytes;
     }
     Charge(size->second);
 }
 
-void DumpCensus::OnImage(uint32_t, const orvkit::formats::Image& image)
+void DumpCensus::OnImage(uint32_t, const formats::Image& image)
 {
     const int32_t number = int32_t(image.image);
     uint64_t lines = 0;
@@ -71,4 +70,4 @@ void DumpCensus::OnImage(uint32_t, const orvkit::formats::Image& image)
     Charge(lines * (in_.base.size() + kTextureLineBytes));
 }
 
-}  // namespace qelprint
+}  // namespace orvkit::tools

@@ -9,17 +9,17 @@
 #include "formats/qel/walk_census.h"
 #include "movie_dump.h"
 
-namespace qelprint {
+namespace orvkit::tools {
 
-class DumpCensus : public orvkit::formats::WalkCensus {
+class DumpCensus : public formats::WalkCensus {
 public:
     DumpCensus(const DumpInput& input, uint64_t limit);
 
-    void OnShape(uint32_t slot, const orvkit::formats::Shape& shape) override;
-    void OnImage(uint32_t slot, const orvkit::formats::Image& image) override;
+    void OnShape(uint32_t slot, const formats::Shape& shape) override;
+    void OnImage(uint32_t slot, const formats::Image& image) override;
 
 protected:
-    uint64_t ToolBytes(const orvkit::formats::Action& action) override;
+    uint64_t ToolBytes(const formats::Action& action) override;
 
 private:
     const DumpInput& in_;
@@ -29,6 +29,6 @@ private:
     std::unordered_map<uint32_t, uint64_t> geometrySizes_;
 };
 
-}  // namespace qelprint
+}  // namespace orvkit::tools
 
 #endif

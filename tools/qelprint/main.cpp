@@ -19,9 +19,10 @@
 #include "dump_census.h"
 #include "movie_dump.h"
 
+namespace orvkit::tools {
 namespace {
 
-using orvkit::base::Failure;
+using base::Failure;
 
 int Print(const std::vector<std::string>& arguments)
 {
@@ -33,28 +34,28 @@ int Print(const std::vector<std::string>& arguments)
     const std::string& base = arguments[0];
     const std::string constName = base + ".const", datName = base + ".dat", qelName = base + ".qel";
 
-    const std::vector<std::uint8_t> constFile = orvkit::base::ReadInputFile(constName);
-    const std::vector<std::uint8_t> datFile = orvkit::base::ReadInputFile(datName);
-    const orvkit::formats::ImageMap images = orvkit::formats::ReadImageMap(
-        {reinterpret_cast<const char*>(datFile.data()), datFile.size()});
-    const std::vector<std::uint8_t> qelFile = orvkit::base::ReadInputFile(qelName);
+    const std::vector<std::uint8_t> constFile = base::ReadInputFile(constName);
+    const std::vector<std::uint8_t> datFile = base::ReadInputFile(datName);
+    const formats::ImageMap images =
+        formats::ReadImageMap({reinterpret_cast<const char*>(datFile.data()), datFile.size()});
+    const std::vector<std::uint8_t> qelFile = base::ReadInputFile(qelName);
 
-    const orvkit::formats::QelView constView(constFile.data(), constFile.size(), constName);
-    const orvkit::formats::QelView qelView(qelFile.data(), qelFile.size(), qelName);
-    orvkit::base::TextOut out(stdout, "standard output");
+    const formats::QelView constView(constFile.data(), constFile.size(), constName);
+    const formats::QelView qelView(qelFile.data(), qelFile.size(), qelName);
+    base::TextOut out(stdout, "standard output");
     try {
-        const orvkit::formats::QelConstData constants = orvkit::formats::LoadConstTable(constView);
-        const qelprint::DumpInput input{qelView, constView, constants, images, base};
+        const formats::QelConstData constants = formats::LoadConstTable(constView);
+        const DumpInput input{qelView, constView, constants, images, base};
         // A movie that would print itself without end is refused before a line is printed. A
         // damaged one is printed up to its fault, which the census has counted up to.
         try {
-            qelprint::DumpCensus(input, orvkit::formats::kOutputPerInputByte *
-                                            (constFile.size() + datFile.size() + qelFile.size()))
+            DumpCensus(input, formats::kOutputPerInputByte *
+                                  (constFile.size() + datFile.size() + qelFile.size()))
                 .Run(constants.movieOffset);
-        } catch (const orvkit::formats::QelFormatError&) {
+        } catch (const formats::QelFormatError&) {
         }
-        qelprint::MovieDump dump(input, out);
-        orvkit::formats::WalkMovie(qelView, constants.movieOffset, dump);
+        MovieDump dump(input, out);
+        formats::WalkMovie(qelView, constants.movieOffset, dump);
     } catch (const std::exception&) {
         // The lines printed so far stay.
         out.Flush();
@@ -65,8 +66,9 @@ int Print(const std::vector<std::string>& arguments)
 }
 
 }  // namespace
+}  // namespace orvkit::tools
 
 int main(int argc, char** argv)
 {
-    return orvkit::base::RunConsoleMain("qelprint", argc, argv, Print);
+    return orvkit::base::RunConsoleMain("qelprint", argc, argv, orvkit::tools::Print);
 }

@@ -5,33 +5,33 @@
 
 #include "formats/geometry/geometry_file.h"
 
-namespace qelprint {
+namespace orvkit::tools {
 
-using orvkit::base::AsDec;
-using orvkit::base::AsFixed;
-using orvkit::base::AsHex;
-using orvkit::formats::FrameOwner;
+using base::AsDec;
+using base::AsFixed;
+using base::AsHex;
+using formats::FrameOwner;
 
-void MovieDump::OnHead(const orvkit::formats::MovieHead& head)
+void MovieDump::OnHead(const formats::MovieHead& head)
 {
     out_ << "Movie Clip:\n"
          << "Screen Size " << AsDec{head.width} << ' ' << AsDec{head.height} << '\n'
          << "Unknown " << AsDec{head.unknown} << '\n';
 }
 
-void MovieDump::OnImports(const std::vector<orvkit::formats::Import>& imports)
+void MovieDump::OnImports(const std::vector<formats::Import>& imports)
 {
     out_ << "Imports:\n";
-    for (const orvkit::formats::Import& import : imports) {
+    for (const formats::Import& import : imports) {
         out_ << "\tCharacter " << import.name << " imported from movie " << import.movie
              << " at position " << AsDec{import.character} << '\n';
     }
 }
 
-void MovieDump::OnExports(const std::vector<orvkit::formats::Export>& exports)
+void MovieDump::OnExports(const std::vector<formats::Export>& exports)
 {
     out_ << "Exports:\n";
-    for (const orvkit::formats::Export& e : exports) {
+    for (const formats::Export& e : exports) {
         out_ << "\tCharacter " << AsDec{e.character} << " exported as " << e.name << '\n';
     }
 }
@@ -54,7 +54,7 @@ void MovieDump::OnActionItem(uint32_t block, FrameOwner)
     PrintActions(block, "\t\t");
 }
 
-void MovieDump::OnFrameLabel(const orvkit::formats::FrameLabel& label, FrameOwner)
+void MovieDump::OnFrameLabel(const formats::FrameLabel& label, FrameOwner)
 {
     out_ << "\tFrame Label:\n"
          << "\tLabel \"" << label.label << "\"\n"
@@ -62,7 +62,7 @@ void MovieDump::OnFrameLabel(const orvkit::formats::FrameLabel& label, FrameOwne
          << "\tFrame " << AsDec{label.frame} << '\n';
 }
 
-void MovieDump::OnPlaceObject(const orvkit::formats::PlaceObject& place, FrameOwner)
+void MovieDump::OnPlaceObject(const formats::PlaceObject& place, FrameOwner)
 {
     // The flag lines from bit 7 down to bit 0 of the low byte.
     static constexpr std::string_view kFlagLines[8] = {
@@ -72,7 +72,7 @@ void MovieDump::OnPlaceObject(const orvkit::formats::PlaceObject& place, FrameOw
     out_ << "\tPlace Object:\n";
     for (int i = 0; i < 8; ++i)
         out_ << kFlagLines[i] << Flag(place.flags & (0x80u >> i)) << '\n';
-    const orvkit::formats::Matrix& m = place.matrix;
+    const formats::Matrix& m = place.matrix;
     out_ << "\tDepth " << AsDec{place.depth} << '\n'
          << "\tCharacter " << AsDec{place.character} << '\n'
          << "\tRotate/Scale " << AsFixed{m.rotm00} << ' ' << AsFixed{m.rotm01} << ' '
@@ -86,7 +86,7 @@ void MovieDump::OnPlaceObject(const orvkit::formats::PlaceObject& place, FrameOw
     out_ << "\tClip Depth " << AsDec{place.clipdepth} << '\n';
     if (place.clipActions) {
         out_ << "\tClip Actions:\n";
-        for (const orvkit::formats::ClipAction& clip : *place.clipActions) {
+        for (const formats::ClipAction& clip : *place.clipActions) {
             out_ << "\tFlags " << AsHex{clip.flags} << '\n'
                  << "\tFlags2 " << AsHex{clip.flags2} << '\n';
             PrintActions(clip.block, "\t\t");
@@ -117,19 +117,18 @@ void MovieDump::BeginSlot(uint32_t slot)
     out_ << "Character " << AsDec{slot} << ":\n";
 }
 
-void MovieDump::PrintBounds(const orvkit::formats::Bounds& b)
+void MovieDump::PrintBounds(const formats::Bounds& b)
 {
     out_ << "Bounds " << AsFixed{b.top} << ' ' << AsFixed{b.left} << ' ' << AsFixed{b.bottom} << ' '
          << AsFixed{b.right} << '\n';
 }
 
-void MovieDump::OnShape(uint32_t, const orvkit::formats::Shape& shape)
+void MovieDump::OnShape(uint32_t, const formats::Shape& shape)
 {
     out_ << "Shape:\n";
     PrintBounds(shape.bounds);
-    const std::string path = orvkit::formats::GeometryFileName(in_.base, shape.geometry);
-    const std::optional<std::vector<std::string>> geometry =
-        orvkit::formats::ReadGeometryLines(path);
+    const std::string path = formats::GeometryFileName(in_.base, shape.geometry);
+    const std::optional<std::vector<std::string>> geometry = formats::ReadGeometryLines(path);
     if (!geometry)
         throw MissingFile(path + ": cannot be opened");
     out_ << "Geometry Data\n";
@@ -137,7 +136,7 @@ void MovieDump::OnShape(uint32_t, const orvkit::formats::Shape& shape)
         out_ << line << '\n';
 }
 
-void MovieDump::OnEditText(uint32_t, const orvkit::formats::EditText& edit)
+void MovieDump::OnEditText(uint32_t, const formats::EditText& edit)
 {
     out_ << "EditText:\n";
     PrintBounds(edit.bounds);
@@ -154,7 +153,7 @@ void MovieDump::OnEditText(uint32_t, const orvkit::formats::EditText& edit)
         out_ << "Variable " << *edit.variable << '\n';
 }
 
-void MovieDump::OnFont(uint32_t, const orvkit::formats::Font& font)
+void MovieDump::OnFont(uint32_t, const formats::Font& font)
 {
     out_ << "Font:\n"
          << "Name " << font.name << '\n';
@@ -169,7 +168,7 @@ void MovieDump::OnFont(uint32_t, const orvkit::formats::Font& font)
     out_ << '\n';
 }
 
-void MovieDump::PrintVertex(const orvkit::formats::Button& button, uint16_t index)
+void MovieDump::PrintVertex(const formats::Button& button, uint16_t index)
 {
     if (index >= button.vertices.size()) {
         out_ << kPlaceholder;
@@ -178,7 +177,7 @@ void MovieDump::PrintVertex(const orvkit::formats::Button& button, uint16_t inde
     out_ << AsFixed{button.vertices[index].x} << ' ' << AsFixed{button.vertices[index].y};
 }
 
-void MovieDump::OnButton(uint32_t, const orvkit::formats::Button& button)
+void MovieDump::OnButton(uint32_t, const formats::Button& button)
 {
     out_ << "Button:\n"
          << "Unknown " << AsDec{button.unknown} << '\n'
@@ -187,7 +186,7 @@ void MovieDump::OnButton(uint32_t, const orvkit::formats::Button& button)
     if (!button.triangles.empty()) {
         out_ << "Triangles:\n";
         for (std::size_t i = 0; i < button.triangles.size(); ++i) {
-            const orvkit::formats::ButtonTriangle& t = button.triangles[i];
+            const formats::ButtonTriangle& t = button.triangles[i];
             out_ << "\tTriangle " << AsDec{uint32_t(i)} << " v1 ";
             PrintVertex(button, t.v1);
             out_ << " v2 ";
@@ -198,8 +197,8 @@ void MovieDump::OnButton(uint32_t, const orvkit::formats::Button& button)
         }
     }
     for (std::size_t i = 0; i < button.records.size(); ++i) {
-        const orvkit::formats::ButtonRecord& r = button.records[i];
-        const orvkit::formats::Matrix& m = r.matrix;
+        const formats::ButtonRecord& r = button.records[i];
+        const formats::Matrix& m = r.matrix;
         out_ << "Record " << AsDec{uint32_t(i)} << ":\n"
              << "\tFlags " << AsHex{r.flags} << '\n'
              << "\tCharacter " << AsDec{r.character} << '\n'
@@ -224,41 +223,41 @@ void MovieDump::BeginSprite(uint32_t, uint32_t)
     out_ << "Sprite:\n";
 }
 
-void MovieDump::OnImage(uint32_t, const orvkit::formats::Image& image)
+void MovieDump::OnImage(uint32_t, const formats::Image& image)
 {
     out_ << "Image:\n";
     const int32_t number = int32_t(image.image);
     const std::string texture = "qel_" + in_.base + "_";
     if (auto rects = in_.images.rects.find(number); rects != in_.images.rects.end()) {
-        for (const orvkit::formats::ImageRect& r : rects->second) {
+        for (const formats::ImageRect& r : rects->second) {
             out_ << texture << AsDec{image.image} << ".tga " << AsDec{std::uint32_t(r.rect[0])}
                  << ' ' << AsDec{std::uint32_t(r.rect[1])} << ' ' << AsDec{std::uint32_t(r.rect[2])}
                  << ' ' << AsDec{std::uint32_t(r.rect[3])} << '\n';
         }
     }
     if (auto links = in_.images.links.find(number); links != in_.images.links.end()) {
-        for (const orvkit::formats::ImageLink& l : links->second)
+        for (const formats::ImageLink& l : links->second)
             out_ << texture << AsDec{std::uint32_t(l.linked)} << ".tga\n";
     }
 }
 
-void MovieDump::OnMorph(uint32_t, const orvkit::formats::Morph& morph)
+void MovieDump::OnMorph(uint32_t, const formats::Morph& morph)
 {
     out_ << "Morph:\n"
          << "Start Shape: " << AsDec{morph.start} << '\n'
          << "End Shape: " << AsDec{morph.end} << '\n';
 }
 
-void MovieDump::OnStaticText(uint32_t, const orvkit::formats::StaticText& text)
+void MovieDump::OnStaticText(uint32_t, const formats::StaticText& text)
 {
-    const orvkit::formats::Matrix& m = text.matrix;
+    const formats::Matrix& m = text.matrix;
     out_ << "Text:\n";
     PrintBounds(text.bounds);
     out_ << "\tRotate/Scale " << AsFixed{m.rotm00} << ' ' << AsFixed{m.rotm01} << ' '
          << AsFixed{m.rotm10} << ' ' << AsFixed{m.rotm11} << '\n'
          << "\tTranslate " << AsFixed{m.tx} << ' ' << AsFixed{m.ty} << '\n';
     for (std::size_t i = 0; i < text.records.size(); ++i) {
-        const orvkit::formats::TextRecord& r = text.records[i];
+        const formats::TextRecord& r = text.records[i];
         out_ << "Record " << AsDec{uint32_t(i)} << ":\n"
              << "\tFont " << AsDec{r.font} << '\n'
              << "\tColor " << AsFixed{r.red} << ' ' << AsFixed{r.green} << ' ' << AsFixed{r.blue}
@@ -270,11 +269,11 @@ void MovieDump::OnStaticText(uint32_t, const orvkit::formats::StaticText& text)
         if (r.glyphs.empty())
             continue;
         out_ << "\tGlyphs:\n";
-        for (const orvkit::formats::TextGlyph& g : r.glyphs) {
+        for (const formats::TextGlyph& g : r.glyphs) {
             out_ << "\tIndex " << AsDec{g.index} << " Advance " << AsDec{uint32_t(g.advance)}
                  << '\n';
         }
     }
 }
 
-}  // namespace qelprint
+}  // namespace orvkit::tools

@@ -3,14 +3,14 @@
 
 #include "formats/qel/opcode_table.h"
 
-namespace qelprint {
+namespace orvkit::tools {
 
-using orvkit::base::AsDec;
-using orvkit::base::AsFixed;
-using orvkit::base::AsHex;
-using orvkit::base::AsUnsigned;
-using orvkit::formats::Action;
-using orvkit::formats::ActionForm;
+using base::AsDec;
+using base::AsFixed;
+using base::AsHex;
+using base::AsUnsigned;
+using formats::Action;
+using formats::ActionForm;
 
 // The byte actions that push their byte itself; the other byte actions name an entry of the
 // constant pool in force.
@@ -19,19 +19,19 @@ constexpr uint8_t kZelPushRegister = 0xB9;
 
 void MovieDump::PrintActions(uint32_t block, std::string_view indent)
 {
-    orvkit::formats::ActionCursor cursor(in_.qel, block);
+    formats::ActionCursor cursor(in_.qel, block);
     for (;;) {
         const Action action = cursor.Next();
         PrintAction(action, indent);
-        if (action.opcode == orvkit::formats::kActionEnd)
+        if (action.opcode == formats::kActionEnd)
             break;
     }
 }
 
 void MovieDump::PrintAction(const Action& action, std::string_view indent)
 {
-    const std::string_view name = action.opcode <= orvkit::formats::kLastNamedOpcode
-                                      ? orvkit::formats::OpcodeName(action.opcode)
+    const std::string_view name = action.opcode <= formats::kLastNamedOpcode
+                                      ? formats::OpcodeName(action.opcode)
                                       : kPlaceholder;
     out_ << indent << name;
     switch (action.form) {
@@ -52,14 +52,13 @@ void MovieDump::PrintAction(const Action& action, std::string_view indent)
         for (uint32_t i = 0; i < action.count; ++i) {
             if (i != 0)
                 out_ << ' ';
-            PrintConstant(orvkit::formats::TableEntry(in_.qel, action, i));
+            PrintConstant(formats::TableEntry(in_.qel, action, i));
         }
         break;
     case ActionForm::Function2:
         out_ << ' ' << action.text << ' ' << AsHex{action.flags} << " (";
         for (uint32_t i = 0; i < action.count; ++i) {
-            const orvkit::formats::FunctionParam param =
-                orvkit::formats::Parameter(in_.qel, action, i);
+            const formats::FunctionParam param = formats::Parameter(in_.qel, action, i);
             if (i != 0)
                 out_ << ',';
             out_ << AsDec{param.reg} << " = " << param.name;
@@ -75,7 +74,7 @@ void MovieDump::PrintAction(const Action& action, std::string_view indent)
         for (uint32_t i = 0; i < action.count; ++i) {
             if (i != 0)
                 out_ << ',';
-            out_ << orvkit::formats::Parameter(in_.qel, action, i).name;
+            out_ << formats::Parameter(in_.qel, action, i).name;
         }
         out_ << ')';
         break;
@@ -104,15 +103,14 @@ void MovieDump::SetConstantPool(const Action& action)
     pool_.clear();
     pool_.reserve(action.count);
     for (uint32_t i = 0; i < action.count; ++i) {
-        const uint32_t index = orvkit::formats::TableEntry(in_.qel, action, i);
+        const uint32_t index = formats::TableEntry(in_.qel, action, i);
         if (index >= in_.constants.items.size()) {
             pool_.push_back(kPlaceholder);
             continue;
         }
-        const orvkit::formats::QelConstItem& item = in_.constants.items[index];
-        pool_.push_back(item.type == orvkit::formats::kConstText
-                            ? orvkit::formats::ConstText(in_.constFile, item)
-                            : std::string_view());
+        const formats::QelConstItem& item = in_.constants.items[index];
+        pool_.push_back(item.type == formats::kConstText ? formats::ConstText(in_.constFile, item)
+                                                         : std::string_view());
     }
 }
 
@@ -122,12 +120,12 @@ void MovieDump::PrintConstant(uint32_t index)
         out_ << kPlaceholder;
         return;
     }
-    const orvkit::formats::QelConstItem& item = in_.constants.items[index];
-    if (item.type == orvkit::formats::kConstText) {
-        out_ << orvkit::formats::ConstText(in_.constFile, item);
+    const formats::QelConstItem& item = in_.constants.items[index];
+    if (item.type == formats::kConstText) {
+        out_ << formats::ConstText(in_.constFile, item);
     } else {
         out_ << AsDec{item.value};
     }
 }
 
-}  // namespace qelprint
+}  // namespace orvkit::tools
