@@ -9,6 +9,8 @@
 #include "support/archive_builder.h"
 #include "support/mub_packer.h"
 
+#include "median_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -200,71 +202,38 @@ void Archives(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(MubOpenArchive)->Apply(Archives);
 BENCHMARK(ReadDirectoryInOneRead)->Apply(Archives);
 
-// Keeps the median real time of every run, by name, and prints MubOpen against its limit and
-// how both grow with ten times the entries.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median" ||
-                (run.run_type == Run::RT_Iteration && !medians_.count(Key(run))))
-                medians_[Key(run)] = run.GetAdjustedRealTime();
-    }
-
-    void PrintRatios() const
-    {
-        for (int64_t cold : {0, 1}) {
-            const char* cache = cold ? "from the disk" : "warm cache";
-            for (int64_t entries : EntryCounts) {
-                const double open = Median("MubOpenArchive", entries, cold);
-                const double read = Median("ReadDirectoryInOneRead", entries, cold);
-                if (open > 0 && read > 0)
-                    std::printf("MubOpen / one read of the directory, %lld entries, %s: %.2f\n",
-                                static_cast<long long>(entries), cache, open / read);
-            }
-            for (const char* name : {"MubOpenArchive", "ReadDirectoryInOneRead"}) {
-                const double first = Median(name, EntryCounts[0], cold);
-                const double last = Median(name, EntryCounts[1], cold);
-                if (first > 0 && last > 0)
-                    std::printf("%s, %s: 10x the entries take %.1fx the time\n", name, cache,
-                                last / first);
-            }
+// MubOpen beside its limit, warm and from the disk, and how both grow with ten times the entries.
+void PrintRatios(const orvkit::bench::MedianReporter& medians)
+{
+    auto median = [&](const char* name, int64_t entries, int64_t cold) {
+        return medians.Median(std::string(name) + "/entries:" + std::to_string(entries) +
+                              "/cold:" + std::to_string(cold));
+    };
+    for (int64_t cold : {0, 1}) {
+        const char* cache = cold ? "from the disk" : "warm cache";
+        for (int64_t entries : EntryCounts) {
+            const double open = median("MubOpenArchive", entries, cold);
+            const double read = median("ReadDirectoryInOneRead", entries, cold);
+            if (open > 0 && read > 0)
+                std::printf("MubOpen / one read of the directory, %lld entries, %s: %.2f\n",
+                            static_cast<long long>(entries), cache, open / read);
+        }
+        for (const char* name : {"MubOpenArchive", "ReadDirectoryInOneRead"}) {
+            const double first = median(name, EntryCounts[0], cold);
+            const double last = median(name, EntryCounts[1], cold);
+            if (first > 0 && last > 0)
+                std::printf("%s, %s: 10x the entries take %.1fx the time\n", name, cache,
+                            last / first);
         }
     }
-
-private:
-    static std::string Key(const Run& run)
-    {
-        return run.run_name.function_name + "/" + run.run_name.args;
-    }
-    double Median(const std::string& name, int64_t entries, int64_t cold) const
-    {
-        auto found = medians_.find(name + "/entries:" + std::to_string(entries) +
-                                   "/cold:" + std::to_string(cold));
-        return found == medians_.end() ? 0 : found->second;
-    }
-
-    std::map<std::string, double> medians_;
-};
+}
 
 }  // namespace
 
-// Interleaved repetitions by default, so that the job and its limit see the same load.
 int main(int argc, char** argv)
 {
-    std::vector<char*> arguments{argv[0]};
-    char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    char repetitions[] = "--benchmark_repetitions=9";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.end(), {interleaved, repetitions, aggregates});
-    arguments.insert(arguments.end(), argv + 1, argv + argc);  // later flags win
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    orvkit::bench::MedianReporter reporter;
+    orvkit::bench::RunInterleaved(argc, argv, 9, reporter);
+    PrintRatios(reporter);
     return 0;
 }

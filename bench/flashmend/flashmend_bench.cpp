@@ -6,6 +6,8 @@
 //
 // Run: flashmend_bench [benchmark flags]; by default 5 interleaved repetitions of each.
 
+#include "median_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -144,66 +146,33 @@ BENCHMARK(BM_InflateAndWrite)->Apply(Sizes);
 BENCHMARK(BM_Flashmend)->Apply(Sizes);
 BENCHMARK(BM_ConvertInMemory)->Apply(Sizes);
 
-// Keeps the median real time of every benchmark, by name and size, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median" ||
-                (run.run_type == Run::RT_Iteration && !medians_.count(Key(run))))
-                medians_[Key(run)] = run.GetAdjustedRealTime();
-        }
+// flashmend beside its limit at each size, and how both grow with the movie.
+void PrintRatios(const orvkit::bench::MedianReporter& medians)
+{
+    auto median = [&](const char* name, int64_t size) {
+        return medians.Median(std::string(name) + "/" + std::to_string(size));
+    };
+    for (int64_t size : kSizesMiB) {
+        const double program = median("BM_Flashmend", size);
+        const double limit = median("BM_InflateAndWrite", size);
+        if (program > 0 && limit > 0)
+            std::printf("flashmend / limit at %lld MiB: %.2f\n", (long long)size, program / limit);
     }
-
-    void PrintRatios() const
-    {
-        for (int64_t size : kSizesMiB) {
-            const double program = Median("BM_Flashmend", size);
-            const double limit = Median("BM_InflateAndWrite", size);
-            if (program > 0 && limit > 0)
-                std::printf("flashmend / limit at %lld MiB: %.2f\n", (long long)size,
-                            program / limit);
-        }
-        const int64_t small = kSizesMiB[0], large = kSizesMiB[1];
-        for (const char* name : {"BM_Flashmend", "BM_InflateAndWrite"}) {
-            const double first = Median(name, small), last = Median(name, large);
-            const double work = double(MovieOf(large).movieLength) / MovieOf(small).movieLength;
-            if (first > 0 && last > 0)
-                std::printf("%s: %.1fx the movie takes %.1fx the time\n", name, work, last / first);
-        }
+    const int64_t small = kSizesMiB[0], large = kSizesMiB[1];
+    for (const char* name : {"BM_Flashmend", "BM_InflateAndWrite"}) {
+        const double first = median(name, small), last = median(name, large);
+        const double work = double(MovieOf(large).movieLength) / MovieOf(small).movieLength;
+        if (first > 0 && last > 0)
+            std::printf("%s: %.1fx the movie takes %.1fx the time\n", name, work, last / first);
     }
-
-private:
-    static std::string Key(const Run& run)
-    {
-        return run.run_name.function_name + "/" + run.run_name.args;
-    }
-    double Median(const std::string& name, int64_t size) const
-    {
-        auto found = medians_.find(name + "/" + std::to_string(size));
-        return found == medians_.end() ? 0 : found->second;
-    }
-
-    std::map<std::string, double> medians_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> arguments{argv[0]};
-    char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    char repetitions[] = "--benchmark_repetitions=5";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.end(), {interleaved, repetitions, aggregates});
-    arguments.insert(arguments.end(), argv + 1, argv + argc);  // later flags win
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    orvkit::bench::MedianReporter reporter;
+    orvkit::bench::RunInterleaved(argc, argv, 5, reporter);
+    PrintRatios(reporter);
     return 0;
 }

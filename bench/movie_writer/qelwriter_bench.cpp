@@ -8,6 +8,8 @@
 
 #include "base/file_replace.h"
 
+#include "median_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -80,66 +82,34 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_WriteBuffer)->Apply(Sizes);
 BENCHMARK(BM_GenerateQelQelFile)->Apply(Sizes);
 
-// Keeps the median real time of every benchmark, by name and size, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median" ||
-                (run.run_type == Run::RT_Iteration && !medians_.count(Key(run))))
-                medians_[Key(run)] = run.GetAdjustedRealTime();
-        }
+// The writer beside its limit at each size, and how both grow with ten times the actions.
+void PrintRatios(const orvkit::bench::MedianReporter& medians)
+{
+    auto median = [&](const char* name, std::int64_t actions) {
+        return medians.Median(std::string(name) + "/" + std::to_string(actions));
+    };
+    for (std::int64_t actions : kActions) {
+        const double writer = median("BM_GenerateQelQelFile", actions);
+        const double limit = median("BM_WriteBuffer", actions);
+        if (writer > 0 && limit > 0)
+            std::printf("GenerateQelQelFile / limit at %lld actions: %.2f\n",
+                        static_cast<long long>(actions), writer / limit);
     }
-
-    void PrintRatios() const
-    {
-        for (std::int64_t actions : kActions) {
-            const double writer = Median("BM_GenerateQelQelFile", actions);
-            const double limit = Median("BM_WriteBuffer", actions);
-            if (writer > 0 && limit > 0)
-                std::printf("GenerateQelQelFile / limit at %lld actions: %.2f\n",
-                            static_cast<long long>(actions), writer / limit);
-        }
-        const std::int64_t small = kActions[0], large = kActions[1];
-        for (const char* name : {"BM_GenerateQelQelFile", "BM_WriteBuffer"}) {
-            const double first = Median(name, small), last = Median(name, large);
-            if (first > 0 && last > 0)
-                std::printf("%s: %.0fx the actions take %.1fx the time\n", name,
-                            double(large) / double(small), last / first);
-        }
+    const std::int64_t small = kActions[0], large = kActions[1];
+    for (const char* name : {"BM_GenerateQelQelFile", "BM_WriteBuffer"}) {
+        const double first = median(name, small), last = median(name, large);
+        if (first > 0 && last > 0)
+            std::printf("%s: %.0fx the actions take %.1fx the time\n", name,
+                        double(large) / double(small), last / first);
     }
-
-private:
-    static std::string Key(const Run& run)
-    {
-        return run.run_name.function_name + "/" + run.run_name.args;
-    }
-    double Median(const std::string& name, std::int64_t actions) const
-    {
-        auto found = medians_.find(name + "/" + std::to_string(actions));
-        return found == medians_.end() ? 0 : found->second;
-    }
-
-    std::map<std::string, double> medians_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> arguments{argv[0]};
-    char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    char repetitions[] = "--benchmark_repetitions=9";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.end(), {interleaved, repetitions, aggregates});
-    arguments.insert(arguments.end(), argv + 1, argv + argc);  // later flags win
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    orvkit::bench::MedianReporter reporter;
+    orvkit::bench::RunInterleaved(argc, argv, 9, reporter);
+    PrintRatios(reporter);
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "formats/loose_asset/loose_asset.h"
 #include "support/stream_builder.h"
 
+#include "median_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -171,64 +173,33 @@ void BySize(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_StreamFuse)->Apply(BySize);
 BENCHMARK(BM_CopyWithFlush)->Apply(BySize);
 
-// Keeps the median real time of every benchmark, by name and size, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median" ||
-                (run.run_type == Run::RT_Iteration && !medians_.count(Key(run))))
-                medians_[Key(run)] = run.GetAdjustedRealTime();
+// The merge beside its limit at each size, and how both grow with ten times the assets.
+void PrintRatios(const orvkit::bench::MedianReporter& medians)
+{
+    auto median = [&](const char* name, std::int64_t size) {
+        return medians.Median(std::string(name) + "/" + std::to_string(size));
+    };
+    for (std::int64_t size : Sizes) {
+        const double job = median("BM_StreamFuse", size);
+        const double limit = median("BM_CopyWithFlush", size);
+        if (job > 0 && limit > 0)
+            std::printf("streamfuse / copy with flush at %lld assets: %.2f\n",
+                        static_cast<long long>(size), job / limit);
     }
-
-    void PrintRatios() const
-    {
-        for (std::int64_t size : Sizes) {
-            const double job = Median("BM_StreamFuse", size);
-            const double limit = Median("BM_CopyWithFlush", size);
-            if (job > 0 && limit > 0)
-                std::printf("streamfuse / copy with flush at %lld assets: %.2f\n",
-                            static_cast<long long>(size), job / limit);
-        }
-        for (const char* name : {"BM_StreamFuse", "BM_CopyWithFlush"}) {
-            const double first = Median(name, Sizes[0]), last = Median(name, Sizes[1]);
-            if (first > 0 && last > 0)
-                std::printf("%s: %.0fx the assets take %.1fx the time\n", name,
-                            double(Sizes[1]) / Sizes[0], last / first);
-        }
+    for (const char* name : {"BM_StreamFuse", "BM_CopyWithFlush"}) {
+        const double first = median(name, Sizes[0]), last = median(name, Sizes[1]);
+        if (first > 0 && last > 0)
+            std::printf("%s: %.0fx the assets take %.1fx the time\n", name,
+                        double(Sizes[1]) / Sizes[0], last / first);
     }
-
-private:
-    static std::string Key(const Run& run)
-    {
-        return run.run_name.function_name + "/" + run.run_name.args;
-    }
-    double Median(const std::string& name, std::int64_t size) const
-    {
-        const auto found = medians_.find(name + "/" + std::to_string(size));
-        return found == medians_.end() ? 0 : found->second;
-    }
-
-    std::map<std::string, double> medians_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> arguments{argv[0]};
-    char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    char repetitions[] = "--benchmark_repetitions=7";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.end(), {interleaved, repetitions, aggregates});
-    arguments.insert(arguments.end(), argv + 1, argv + argc);  // later flags win
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    orvkit::bench::MedianReporter reporter;
+    orvkit::bench::RunInterleaved(argc, argv, 7, reporter);
+    PrintRatios(reporter);
     return 0;
 }
