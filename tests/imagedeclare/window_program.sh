@@ -6,34 +6,18 @@
 #   window_program.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
+# The display and the prefix come from the suite's one Wine session, started here when the
+# caller runs none.
+export ORVKIT_WINE_BUILD="$build"
+[ -n "${DISPLAY:-}" ] || exec "$(cd "$(dirname "$0")/../.." && pwd)/scripts/wine-session" "$0" "$@"
+. "$(cd "$(dirname "$0")/../ui" && pwd)/wine_ui.sh"
 run="$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run"
 shots="$build/screenshots"
 work=$(mktemp -d)
-trap 'kill ${pid:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill ${pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$shots"
 
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 57 99); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then break; fi
-  done
-  Xvfb ":$n" -screen 0 1024x768x24 >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$n"
-  sleep 1
-fi
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 shot() { xwd -root -silent | convert xwd:- "$shots/imagedeclare-$1.png"; }
-
-# Waits for a window with the exact name, and prints its id.
-window() {
-  for _ in $(seq 1 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 # Waits until a file exists.
 appears() {
@@ -50,7 +34,7 @@ windows_path() { echo "Z:${1//\//\\}"; }
 
 (cd "$work" && exec "$run" "$build/bin/imagedeclare.exe") >/dev/null 2>&1 &
 pid=$!
-main=$(window "Image Declaration Tool") || fail "no dialog"
+main=$(ui_window "Image Declaration Tool") || fail "no dialog"
 xdotool windowfocus --sync "$main"
 sleep 1
 shot dialog
@@ -86,7 +70,7 @@ sleep 0.5
 xdotool search --onlyvisible --name '^Image Declaration Tool$' >/dev/null || fail "Enter or Escape closed the dialog"
 
 xdotool key alt+b
-picker=$(window "Browse for Folder") || fail "Browse showed no folder picker"
+picker=$(ui_window "Browse for Folder") || fail "Browse showed no folder picker"
 sleep 2
 shot picker
 for _ in $(seq 1 30); do

@@ -6,42 +6,16 @@
 #   mubunpack_window.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
-run="$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run"
-# reg.exe is no file of the build: the prefix is named for it.
+# The display and the prefix come from the suite's one Wine session, started here when the
+# caller runs none.
 export ORVKIT_WINE_BUILD="$build"
+[ -n "${DISPLAY:-}" ] || exec "$(cd "$(dirname "$0")/../.." && pwd)/scripts/wine-session" "$0" "$@"
+. "$(cd "$(dirname "$0")/../ui" && pwd)/wine_ui.sh"
+run="$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run"
 shots="$build/screenshots"
 work=$(mktemp -d "/tmp/mub window.XXXXXX")
-trap 'kill ${pid:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill ${pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$shots"
-
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 57 99); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then break; fi
-  done
-  Xvfb ":$n" -screen 0 1024x768x24 >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$n"
-  sleep 1
-fi
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-window() {
-  for _ in $(seq 1 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-gone() {
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 windows_path() { echo "Z:${1//\//\\}"; }
 
@@ -62,7 +36,7 @@ PY
 start() {
   (cd "$work" && exec "$run" "$build/bin/mubunpack.exe" "$(windows_path "$work/t.mub")") >/dev/null 2>&1 &
   pid=$!
-  main=$(window "MUB Unpacker Tool") || fail "no dialog"
+  main=$(ui_window "MUB Unpacker Tool") || fail "no dialog"
   xdotool windowfocus --sync "$main"
   sleep 1
 }
@@ -89,7 +63,7 @@ xdotool windowsize --sync "$main" 900 600 || true
 sleep 1
 xwd -root -silent | convert xwd:- "$shots/mubunpack-resized.png"
 xdotool windowfocus --sync "$main" key ctrl+e
-save=$(window "Extract file") || fail "Ctrl+E showed no save dialog"
+save=$(ui_window "Extract file") || fail "Ctrl+E showed no save dialog"
 xdotool windowfocus --sync "$save"
 sleep 2
 xwd -root -silent | convert xwd:- "$shots/mubunpack-extract.png"
@@ -97,7 +71,7 @@ xdotool key ctrl+a
 xdotool type --delay 40 "$(windows_path "$work/one.txt")"
 sleep 0.5
 xdotool key Return
-gone "$save" || fail "the save dialog stayed"
+ui_gone "$save" || fail "the save dialog stayed"
 for _ in $(seq 1 50); do [ -f "$work/one.txt" ] && break; sleep 0.1; done
 [ "$(cat "$work/one.txt" 2>/dev/null)" = "hello from the archive" ] || fail "extracted bytes differ"
 close

@@ -7,57 +7,30 @@
 #   streamlens_window.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
+# The display and the prefix come from the suite's one Wine session, started here when the
+# caller runs none.
+export ORVKIT_WINE_BUILD="$build"
+[ -n "${DISPLAY:-}" ] || exec "$(cd "$(dirname "$0")/../.." && pwd)/scripts/wine-session" "$0" "$@"
+. "$(cd "$(dirname "$0")/../ui" && pwd)/wine_ui.sh"
 run="$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run"
 shots="$build/screenshots"
 work=$(mktemp -d)
-trap 'kill ${pid:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill ${pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$shots"
-
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 57 99); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then break; fi
-  done
-  Xvfb ":$n" -screen 0 1024x768x24 >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$n"
-  sleep 1
-fi
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Waits for a window with the exact name, and prints its id.
-window() {
-  for _ in $(seq 1 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits until a window is gone.
-gone() {
-  for _ in $(seq 1 100); do
-    xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
-    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # The Windows name of a file of the work folder.
 winpath() { local p="Z:$work/$1"; echo "${p//\//\\}"; }
 
 # Answers a file dialog with a path typed over the name it offers.
 answer() {   # title path
-  dialog=$(window "$1") || fail "no dialog \"$1\""
+  dialog=$(ui_window "$1") || fail "no dialog \"$1\""
   xdotool windowfocus --sync "$dialog"
   sleep 0.5
   xdotool key ctrl+a
   xdotool type --delay 40 "$2"
   sleep 0.5
   xdotool key Return
-  gone "$dialog" || fail "the dialog \"$1\" stayed"
+  ui_gone "$dialog" || fail "the dialog \"$1\" stayed"
 }
 
 # Waits for a saved file and compares it with the expected one.
@@ -70,7 +43,7 @@ saved() {   # name
 mkdir -p "$work/out"
 (cd "$work/out" && exec "$run" "$build/bin/streamlens.exe") >/dev/null 2>&1 &
 pid=$!
-main=$(window "Stream Lens") || fail "no dialog"
+main=$(ui_window "Stream Lens") || fail "no dialog"
 xdotool windowfocus --sync "$main"
 sleep 1
 
@@ -103,7 +76,7 @@ wait "$pid" || fail "exit code $?"
 # of the pane black.
 "$run" "$build/bin/preview_window.exe" >/dev/null 2>&1 &
 pid=$!
-window "Stream Lens preview" >/dev/null || fail "no preview window"
+ui_window "Stream Lens preview" >/dev/null || fail "no preview window"
 sleep 3
 xwd -root -silent | convert xwd:- -crop 557x577+0+0 "$shots/streamlens-preview.png"
 # Inside the picture, in the padding, and beyond the quad.
